@@ -1,0 +1,73 @@
+#pragma once
+
+#include "canopy/CanopyTables.h"
+#include "engine/RasterSurface.h"
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+class PrintPage;
+
+// The drawing area of the main window, in client pixels. The view's picture is a copy of exactly this
+// block, whatever origin the canopy is drawn at.
+inline constexpr int kDrawAreaLeft = 10;
+inline constexpr int kDrawAreaTop = 33;
+inline constexpr int kDrawAreaWidth = 542;
+inline constexpr int kDrawAreaHeight = 185;
+
+// One canopy kind: its outline, its panel colours, and an off-screen copy of the drawing area that
+// every paint after the first is served from until the view is marked dirty.
+class CCanopyView
+{
+public:
+    // The panel table is copied, so each view owns the colours of its kind; every row becomes white.
+    CCanopyView(OutlineTable outline, PanelTable panels);
+    virtual ~CCanopyView();
+    CCanopyView(const CCanopyView &) = delete;
+    CCanopyView &operator=(const CCanopyView &) = delete;
+
+    // Every panel white and the picture out of date; pending and the picture itself stay.
+    void ResetColors();
+
+    // Draws the canopy from the tables when dirty, then always restores the picture to the drawing area.
+    void DrawCanopy(RasterSurface &surface, int originX, int originY);
+    void DrawSlider(RasterSurface &surface, int originX, int originY);
+
+    // 0 when the click lay in a closed region and was filled, 1 when refused (nothing drawn).
+    int FillAt(RasterSurface &surface, int x, int y, int originX, int originY, COLORREF colour);
+    int FindPanel(int id) const;
+    // Reads every panel's colour back from its seed pixel and, with matchRibs, spreads a changed colour
+    // to the other panels of its cell. The table equals the screen when it returns.
+    void SyncColors(RasterSurface &surface, int originX, int originY, bool matchRibs);
+
+    // The panel section of a design file, on a stream whose line ends are '\n'.
+    int WriteColors(std::ostream &out) const;
+    int ReadColors(std::istream &in);
+
+    // The panel list of the order form.
+    int PrintColors(PrintPage &page) const;
+
+    // Rows from 0 while the id is not 0, at most kMaxPanelRows.
+    int PanelCount() const;
+    const PanelRecord &Panel(int row) const { return panels[static_cast<std::size_t>(row)]; }
+    void SetPanelColour(int row, COLORREF colour) { panels[static_cast<std::size_t>(row)].colour = colour; }
+
+    bool IsDirty() const { return dirty; }
+    void MarkDirty() { dirty = true; }
+    bool HasPicture() const { return !firstDraw; }
+    const RasterSurface *Picture() const { return memSurface.get(); }
+    std::size_t PendingCount() const { return pending.size(); }
+
+private:
+    void CopyToPicture(const RasterSurface &surface);
+    void DrainPending(const RasterSurface &surface, int originX, int originY);
+
+    std::vector<int> pending; // a stack: panel rows filled by propagation whose colour waits to be read
+    OutlineTable outline;
+    std::vector<PanelRecord> panels;
+    bool dirty = true;
+    bool firstDraw = true;
+    // The picture is this surface's own pixel store: 542 x 185, the copy of the drawing area.
+    std::unique_ptr<RasterSurface> memSurface;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "canopy/Colour.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A solid pen. Only width 1 is drawn: a line one pixel wide.
+struct Pen {
+    COLORREF colour = kBlack;
+    int width = 1;
+};
+
+// A solid brush: paints every pixel it covers with exactly its colour.
+struct Brush {
+    COLORREF colour = kWhite;
+};
+
+// Pens and brushes are shared by the surfaces that select them; one is released as soon as no surface
+// holds it any more, which is the lifetime rule the drawing code relies on.
+using PenRef = std::shared_ptr<const Pen>;
+using BrushRef = std::shared_ptr<const Brush>;
+
+PenRef MakePen(COLORREF colour, int width = 1);
+BrushRef MakeBrush(COLORREF colour);
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;  // excluded
+    int bottom = 0; // excluded
+};
+
+// A rectangle of pixels with a current position, pen and brush. The pixels are stored as 0xffRRGGBB
+// words, row after row, so Qt can wrap them as a Format_RGB32 image without a copy; every operation here
+// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written.
+class RasterSurface
+{
+public:
+    // A fresh surface is black, with a solid black pen one pixel wide and a white brush.
+    RasterSurface(int width, int height);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    std::uint32_t *Bits() { return pixels.data(); }
+    const std::uint32_t *Bits() const { return pixels.data(); }
+    int BytesPerLine() const { return width * 4; }
+
+    // The previous object is returned; dropping it releases it unless another surface selected it.
+    PenRef SelectObject(PenRef pen);
+    BrushRef SelectObject(BrushRef brush);
+    const PenRef &CurrentPen() const { return pen; }
+    const BrushRef &CurrentBrush() const { return brush; }
+
+    void MoveTo(int x, int y);
+    // Draws from the current position towards (x, y) with the current pen, leaving out (x, y) itself.
+    void LineTo(int x, int y);
+    // The ellipse inscribed in left..right-1 x top..bottom-1: outline with the pen, inside with the brush.
+    void Ellipse(int left, int top, int right, int bottom);
+
+    // Paints the 4-connected area of non-border pixels around (x, y) with the current brush.
+    void FloodFill(int x, int y, COLORREF border);
+    // FLOODFILLBORDER is the only mode in use, and it is the same fill.
+    void ExtFloodFill(int x, int y, COLORREF border) { FloodFill(x, y, border); }
+
+    COLORREF GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, COLORREF colour);
+    // A plain block copy (SRCCOPY); the parts that lie outside either surface are left out.
+    void BitBlt(int x, int y, int w, int h, const RasterSurface &source, int sourceX, int sourceY);
+    void FillRect(const Rect &rect, const Brush &brush);
+    void FillRect(const Rect &rect, COLORREF colour) { FillRect(rect, Brush{colour}); }
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+private:
+    struct Span {
+        int y;
+        int left;
+        int right; // included
+    };
+
+    std::uint32_t &At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    void PlotPen(int x, int y);
+
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+    int currentX = 0;
+    int currentY = 0;
+    PenRef pen;
+    BrushRef brush;
+    // Scratch of the fill, kept so that a click allocates nothing once the surface has filled before.
+    std::vector<Span> fillSpans;
+    std::vector<std::pair<int, int>> fillSeeds;
+};
+
+// Conversions between a stored pixel word (0xffRRGGBB) and a COLORREF (0x00BBGGRR).
+constexpr std::uint32_t PixelFromColour(COLORREF c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr COLORREF ColourFromPixel(std::uint32_t p)
+{
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}

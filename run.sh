@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Tovrila.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/common.sh
+ensure_packages
+build_preset default
+exec build/default/app/tovrila "$@"

@@ -1,0 +1,40 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build and the tests need, then
+# configures and builds a preset. Sourced, not run.
+
+TOVRILA_PACKAGES=(
+    cmake g++ clang libclang-rt-14-dev
+    qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libssl-dev
+    libgtest-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils imagemagick poppler-utils
+    fonts-dejavu-core fonts-urw-base35
+    dpkg-dev file desktop-file-utils appstream
+)
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+ensure_packages() {
+    local missing=() p
+    for p in "${TOVRILA_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}) or run this script with sudo rights." >&2
+            exit 1
+        fi
+    fi
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_preset() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" --parallel "$(jobs)"
+}
