@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// The page the order form is laid out on: its resolution, one font, and text at a point. The printer
+// implements it in the shell; tests record what was drawn.
+class PrintPage
+{
+public:
+    virtual ~PrintPage() = default;
+
+    virtual int DpiX() const = 0;
+    virtual int DpiY() const = 0;
+    // cellHeight is the character cell height in device pixels, internal leading included.
+    virtual void SelectFont(std::string_view face, int cellHeight) = 0;
+    // Draws UTF-8 text with its top-left corner at (x, y) in the selected font.
+    virtual void DrawText(int x, int y, std::string_view utf8) = 0;
+};
