@@ -1,0 +1,241 @@
+#include "engine/RasterSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kRed = MakeColour(255, 0, 0);
+constexpr COLORREF kGreen = MakeColour(0, 200, 0);
+
+RasterSurface WhiteSurface(int w, int h)
+{
+    RasterSurface s(w, h);
+    s.FillRect({0, 0, w, h}, kWhite);
+    return s;
+}
+
+int CountColour(const RasterSurface &s, COLORREF c)
+{
+    int n = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            n += s.GetPixel(x, y) == c;
+    return n;
+}
+
+// The plain definition of the fill: every pixel reachable by side steps over non-border pixels.
+void ReferenceFill(RasterSurface &s, int x, int y, COLORREF border, COLORREF colour)
+{
+    if (!s.Contains(x, y) || s.GetPixel(x, y) == border)
+        return;
+    std::vector<char> seen(static_cast<std::size_t>(s.Width() * s.Height()), 0);
+    std::deque<std::pair<int, int>> queue{{x, y}};
+    seen[static_cast<std::size_t>(y * s.Width() + x)] = 1;
+    while (!queue.empty()) {
+        const auto [px, py] = queue.front();
+        queue.pop_front();
+        s.SetPixel(px, py, colour);
+        for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = px + dx, ny = py + dy;
+            if (!s.Contains(nx, ny))
+                continue;
+            auto &mark = seen[static_cast<std::size_t>(ny * s.Width() + nx)];
+            if (mark || s.GetPixel(nx, ny) == border)
+                continue;
+            mark = 1;
+            queue.emplace_back(nx, ny);
+        }
+    }
+}
+
+TEST(RasterSurfaceLines, LineToTheCurrentPositionSetsNoPixel)
+{
+    RasterSurface s = WhiteSurface(10, 10);
+    s.MoveTo(4, 4);
+    s.LineTo(4, 4);
+    EXPECT_EQ(CountColour(s, kBlack), 0);
+}
+
+TEST(RasterSurfaceLines, LeavesOutTheEndPixelAndStepsOnePixelAlongTheLongerAxis)
+{
+    struct Case {
+        int x0, y0, x1, y1;
+    };
+    for (const Case c : {Case{1, 1, 8, 1}, {1, 1, 1, 8}, {1, 1, 8, 4}, {8, 7, 2, 1}, {2, 8, 6, 1}}) {
+        RasterSurface s = WhiteSurface(10, 10);
+        s.MoveTo(c.x0, c.y0);
+        s.LineTo(c.x1, c.y1);
+        const int steps = std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0));
+        EXPECT_EQ(CountColour(s, kBlack), steps) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+        EXPECT_EQ(s.GetPixel(c.x0, c.y0), kBlack);
+        EXPECT_EQ(s.GetPixel(c.x1, c.y1), kWhite);
+        // Each pixel lies within half a pixel of the ideal segment.
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                if (s.GetPixel(x, y) != kBlack)
+                    continue;
+                const double dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+                const double t = std::abs(dx) >= std::abs(dy) ? (x - c.x0) / dx : (y - c.y0) / dy;
+                const double ideal = std::abs(dx) >= std::abs(dy) ? c.y0 + t * dy : c.x0 + t * dx;
+                const double actual = std::abs(dx) >= std::abs(dy) ? y : x;
+                EXPECT_LE(std::abs(actual - ideal), 0.5 + 1e-9) << x << "," << y;
+            }
+    }
+}
+
+TEST(RasterSurfaceLines, AClosedRectangleHasAllFourCorners)
+{
+    RasterSurface s = WhiteSurface(12, 12);
+    s.MoveTo(2, 3);
+    s.LineTo(9, 3);
+    s.LineTo(9, 8);
+    s.LineTo(2, 8);
+    s.LineTo(2, 3);
+    for (const auto &[x, y] : {std::pair{2, 3}, {9, 3}, {9, 8}, {2, 8}})
+        EXPECT_EQ(s.GetPixel(x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(CountColour(s, kBlack), 2 * 7 + 2 * 5);
+}
+
+TEST(RasterSurfaceFill, DoesNotPassBetweenDiagonallyTouchingBorderPixels)
+{
+    // A diagonal line of single pixels splits the surface in two.
+    RasterSurface s = WhiteSurface(8, 8);
+    s.MoveTo(0, 0);
+    s.LineTo(8, 8);
+    s.SelectObject(MakeBrush(kRed));
+    s.FloodFill(0, 7, kBlack);
+    EXPECT_EQ(s.GetPixel(7, 0), kWhite);
+    EXPECT_EQ(s.GetPixel(1, 0), kWhite);
+    EXPECT_EQ(s.GetPixel(0, 1), kRed);
+    EXPECT_EQ(CountColour(s, kRed), 28);
+}
+
+TEST(RasterSurfaceFill, StopsAtExactlyTheBorderColourOnly)
+{
+    RasterSurface s = WhiteSurface(9, 3);
+    s.SetPixel(3, 0, MakeColour(1, 0, 0)); // near black is painted over
+    s.SetPixel(3, 1, MakeColour(1, 0, 0));
+    s.SetPixel(3, 2, MakeColour(1, 0, 0));
+    for (int y = 0; y < 3; ++y)
+        s.SetPixel(6, y, kBlack);
+    s.SelectObject(MakeBrush(kRed));
+    s.FloodFill(0, 0, kBlack);
+    EXPECT_EQ(s.GetPixel(3, 1), kRed);
+    EXPECT_EQ(s.GetPixel(5, 2), kRed);
+    EXPECT_EQ(s.GetPixel(6, 1), kBlack);
+    EXPECT_EQ(s.GetPixel(7, 1), kWhite);
+}
+
+TEST(RasterSurfaceFill, StartedOnABorderPixelOrOutsideChangesNothing)
+{
+    RasterSurface s = WhiteSurface(5, 5);
+    s.SetPixel(2, 2, kBlack);
+    s.SelectObject(MakeBrush(kRed));
+    s.FloodFill(2, 2, kBlack);
+    s.FloodFill(-1, 2, kBlack);
+    s.FloodFill(2, 5, kBlack);
+    EXPECT_EQ(CountColour(s, kRed), 0);
+}
+
+TEST(RasterSurfaceFill, PaintsThroughPixelsThatAlreadyHaveTheBrushColour)
+{
+    // A red wall across a white box: the fill must cross it and reach the far side.
+    RasterSurface s = WhiteSurface(9, 5);
+    for (int y = 0; y < 5; ++y)
+        s.SetPixel(4, y, kRed);
+    s.SelectObject(MakeBrush(kRed));
+    s.FloodFill(0, 0, kBlack);
+    EXPECT_EQ(CountColour(s, kRed), 45);
+    // The visited marks do not survive the fill: a second fill of another colour covers everything.
+    s.SelectObject(MakeBrush(kGreen));
+    s.FloodFill(8, 4, kBlack);
+    EXPECT_EQ(CountColour(s, kGreen), 45);
+}
+
+TEST(RasterSurfaceFill, MatchesTheFourNeighbourReferenceOnFixedDrawings)
+{
+    // Fixed mazes of lines and scattered border and brush-coloured pixels, filled from many seeds.
+    std::mt19937 random(20261222);
+    for (int drawing = 0; drawing < 12; ++drawing) {
+        RasterSurface base = WhiteSurface(61, 47);
+        std::uniform_int_distribution<int> px(0, 60), py(0, 46), kind(0, 9);
+        for (int i = 0; i < 25; ++i) {
+            base.MoveTo(px(random), py(random));
+            base.LineTo(px(random), py(random));
+        }
+        for (int i = 0; i < 150; ++i)
+            base.SetPixel(px(random), py(random), kind(random) < 5 ? kBlack : kRed);
+        for (int seed = 0; seed < 8; ++seed) {
+            const int x = px(random), y = py(random);
+            RasterSurface fast = base, slow = base;
+            fast.SelectObject(MakeBrush(kRed));
+            fast.FloodFill(x, y, kBlack);
+            ReferenceFill(slow, x, y, kBlack, kRed);
+            ASSERT_TRUE(std::equal(fast.Bits(), fast.Bits() + 61 * 47, slow.Bits()))
+                << "drawing " << drawing << " seed " << x << "," << y;
+        }
+    }
+}
+
+TEST(RasterSurfaceReads, OutsideTheSurfaceIsInvalid)
+{
+    RasterSurface s = WhiteSurface(4, 3);
+    for (const auto &[x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {100, 100}})
+        EXPECT_EQ(s.GetPixel(x, y), CLR_INVALID) << x << "," << y;
+    EXPECT_EQ(s.GetPixel(3, 2), kWhite);
+}
+
+TEST(RasterSurfaceReads, BlockCopyKeepsEveryValue)
+{
+    RasterSurface source(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            source.SetPixel(x, y, MakeColour(x * 40, y * 50, x + y));
+    RasterSurface target = WhiteSurface(10, 10);
+    target.BitBlt(3, 2, 4, 3, source, 1, 1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(target.GetPixel(3 + x, 2 + y), source.GetPixel(1 + x, 1 + y));
+    EXPECT_EQ(target.GetPixel(2, 2), kWhite);
+    EXPECT_EQ(target.GetPixel(7, 2), kWhite);
+    // A block that reaches past either surface copies what lies inside both.
+    target.BitBlt(8, 8, 6, 5, source, 0, 0);
+    EXPECT_EQ(target.GetPixel(9, 9), source.GetPixel(1, 1));
+}
+
+TEST(RasterSurfaceObjects, AReplacedBrushIsReleasedOnceNoSurfaceHoldsIt)
+{
+    RasterSurface a(2, 2), b(2, 2);
+    BrushRef red = MakeBrush(kRed);
+    std::weak_ptr<const Brush> watch = red;
+    a.SelectObject(red);
+    b.SelectObject(red);
+    red.reset();
+    a.SelectObject(MakeBrush(kGreen));
+    EXPECT_FALSE(watch.expired()); // still selected into b
+    b.SelectObject(MakeBrush(kGreen));
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(RasterSurfaceObjects, EllipseOutlinesWithThePenAndFillsWithTheBrush)
+{
+    RasterSurface s = WhiteSurface(12, 12);
+    s.SelectObject(MakeBrush(kRed));
+    s.Ellipse(1, 1, 10, 10);
+    EXPECT_EQ(s.GetPixel(5, 5), kRed);
+    EXPECT_EQ(s.GetPixel(5, 1), kBlack);
+    EXPECT_EQ(s.GetPixel(1, 5), kBlack);
+    EXPECT_EQ(s.GetPixel(9, 5), kBlack);
+    EXPECT_EQ(s.GetPixel(1, 1), kWhite);
+    EXPECT_EQ(s.GetPixel(10, 5), kWhite);
+    // The outline is closed: a fill from outside does not reach the inside.
+    s.SelectObject(MakeBrush(kGreen));
+    s.FloodFill(0, 0, kBlack);
+    EXPECT_EQ(s.GetPixel(5, 5), kRed);
+}
+
+} // namespace
