@@ -1,8 +1,8 @@
 #include "engine/RasterSurface.h"
+#include "support/ReferenceFill.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <random>
 #include <vector>
 
@@ -25,31 +25,6 @@ int CountColour(const RasterSurface &s, COLORREF c)
         for (int x = 0; x < s.Width(); ++x)
             n += s.GetPixel(x, y) == c;
     return n;
-}
-
-// The plain definition of the fill: every pixel reachable by side steps over non-border pixels.
-void ReferenceFill(RasterSurface &s, int x, int y, COLORREF border, COLORREF colour)
-{
-    if (!s.Contains(x, y) || s.GetPixel(x, y) == border)
-        return;
-    std::vector<char> seen(static_cast<std::size_t>(s.Width() * s.Height()), 0);
-    std::deque<std::pair<int, int>> queue{{x, y}};
-    seen[static_cast<std::size_t>(y * s.Width() + x)] = 1;
-    while (!queue.empty()) {
-        const auto [px, py] = queue.front();
-        queue.pop_front();
-        s.SetPixel(px, py, colour);
-        for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            const int nx = px + dx, ny = py + dy;
-            if (!s.Contains(nx, ny))
-                continue;
-            auto &mark = seen[static_cast<std::size_t>(ny * s.Width() + nx)];
-            if (mark || s.GetPixel(nx, ny) == border)
-                continue;
-            mark = 1;
-            queue.emplace_back(nx, ny);
-        }
-    }
 }
 
 TEST(RasterSurfaceLines, LineToTheCurrentPositionSetsNoPixel)
