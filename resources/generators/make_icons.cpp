@@ -4,18 +4,18 @@
 // the small ones as pixel-aligned rectangles with fewer details, the large ones as smooth shapes.
 
 #include <QColor>
+#include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 namespace {
 
@@ -41,8 +41,8 @@ QColor cellColour(int cell)
     return pattern[cell];
 }
 
-// The canopy is an annular arch: ribs are radial, and the lines carry on along them to a confluence
-// point at the arch's centre, as lines do under a real wing.
+// The canopy is an annular arch: ribs are radial, and the lines carry on along them towards the arch's
+// centre, where the jumper hangs, as lines do under a real wing.
 struct Arch {
     double cx;
     double cy;
@@ -432,6 +432,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir(folder).mkpath(QStringLiteral("icons"))) {
+        std::fprintf(stderr, "make_icons: cannot create %s/icons\n", argv[1]);
+        return 1;
+    }
     bool ok = true;
     for (int size : kIconSizes) {
         ok = save(canopyIcon(size), QStringLiteral("%1/icons/tovrila-%2.png").arg(folder).arg(size)) && ok;
