@@ -1,0 +1,62 @@
+#include "app/ClientArea.h"
+
+#include "app/WindowColours.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+ClientArea::ClientArea(RasterSurface &surface, QWidget *parent)
+    : QWidget(parent), surface(surface), eraseRect{0, 0, surface.Width(), surface.Height()}
+{
+    setFixedSize(surface.Width(), surface.Height());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::Invalidate(const Rect &rect, bool erase)
+{
+    if (erase) {
+        eraseRect = erasePending
+                        ? Rect{std::min(eraseRect.left, rect.left), std::min(eraseRect.top, rect.top),
+                               std::max(eraseRect.right, rect.right), std::max(eraseRect.bottom, rect.bottom)}
+                        : rect;
+        erasePending = true;
+    }
+    paintPending = true;
+    update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void ClientArea::PaintPending()
+{
+    if (!paintPending)
+        return;
+    paintPending = false;
+    if (erasePending) {
+        erasePending = false;
+        surface.FillRect(eraseRect, kWindowColour);
+    }
+    if (onPaint)
+        onPaint();
+}
+
+void ClientArea::paintEvent(QPaintEvent *)
+{
+    PaintPending();
+    const QImage image(reinterpret_cast<const uchar *>(surface.Bits()), surface.Width(), surface.Height(),
+                       surface.BytesPerLine(), QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), image);
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && onLeftRelease) {
+        // On a scaled screen a logical pixel covers several device pixels: all of them hit that pixel.
+        const QPointF p = event->position();
+        onLeftRelease(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+    }
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/RasterSurface.h"
+
+#include <QWidget>
+
+#include <functional>
+
+// Shows the window surface under the menu bar. A paint that was asked for first runs the owner's paint
+// on the surface (after filling the erased part with the window colour); every paint then shows the
+// surface as it is, scaled without smoothing on high-density screens.
+class ClientArea : public QWidget
+{
+    Q_OBJECT
+public:
+    ClientArea(RasterSurface &surface, QWidget *parent = nullptr);
+
+    std::function<void()> onPaint;
+    std::function<void(int x, int y)> onLeftRelease;
+
+    // Asks for the owner's paint; with erase, the rectangle is filled with the window colour first.
+    void Invalidate(const Rect &rect, bool erase);
+    // Shows what was drawn on the surface outside a paint.
+    void Present() { update(); }
+    // Paints now if a paint is pending, as the platform does before it reads pixels off the screen.
+    void PaintPending();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    RasterSurface &surface;
+    bool paintPending = true;
+    bool erasePending = true;
+    Rect eraseRect;
+};

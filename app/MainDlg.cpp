@@ -1,0 +1,430 @@
+#include "app/MainDlg.h"
+
+#include "app/ClientArea.h"
+#include "app/ColorsFrame.h"
+#include "app/DialogUnits.h"
+#include "app/PrinterPage.h"
+#include "app/SurfaceDrawing.h"
+#include "app/UserDialogs.h"
+#include "app/WindowColours.h"
+#include "canopy/FabricPalette.h"
+#include "design/DesignFile.h"
+#include "order/OptionsDlg.h"
+#include "order/OrderForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+namespace {
+
+// Each line begins with the spaces shown; lines are separated by a line feed.
+const char *const asteriskLegend = " *   - не применяется для запасок PD\n"
+                                   " **  - нет такой ткани нулевой проницаемости.";
+const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
+                                    " изготовлен ваш купол, могут отличаться\n"
+                                    " от данных образцов";
+
+struct ButtonSpec {
+    int id;
+    int x, y;
+    const char *text;
+};
+const ButtonSpec kButtons[] = {
+    {1012, 383, 21, "Цвета"},  {1005, 383, 41, "Очистить"}, {1019, 383, 61, "Опции"},
+    {1010, 383, 81, "Печать"}, {1040, 383, 111, "Выход"},
+};
+
+QIcon LoadIcon(const QString &stem)
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(stem).arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), dialogs(dialogs), hIcon(LoadIcon(QStringLiteral("tovrila"))),
+      now([] { return std::time(nullptr); })
+{
+    setWindowTitle(QStringLiteral("Tovrila"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(ShellFont());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    clientArea = new ClientArea(windowSurface, this);
+    clientArea->onPaint = [this] { OnPaint(); };
+    clientArea->onLeftRelease = [this](int x, int y) { OnLButtonUp(x, y); };
+    layout->addWidget(clientArea);
+    BuildControls();
+    OnInitDialog();
+}
+
+CMainDlg::~CMainDlg() = default;
+
+QWidget *CMainDlg::Client() const
+{
+    return clientArea;
+}
+
+CanopyKind CMainDlg::CurrentKind() const
+{
+    return tabCtrl ? tabCtrl->currentIndex() : -1;
+}
+
+void CMainDlg::BuildControls()
+{
+    tabCtrl = new QTabBar(clientArea);
+    tabCtrl->setObjectName(QStringLiteral("1001"));
+    tabCtrl->setGeometry(DialogRect(7, 7, 360, 14));
+    tabCtrl->setDrawBase(false);
+    tabCtrl->setExpanding(false);
+    tabCtrl->setFocusPolicy(Qt::StrongFocus);
+
+    QWidget *previous = tabCtrl;
+    const auto chain = [&](QWidget *w) {
+        setTabOrder(previous, w);
+        previous = w;
+    };
+    for (const ButtonSpec &b : kButtons) {
+        auto *button = new QPushButton(clientArea);
+        button->setObjectName(QString::number(b.id));
+        button->setGeometry(DialogRect(b.x, b.y, 50, 15));
+        // No button is the default: Enter presses only the button that has the focus.
+        button->setAutoDefault(false);
+        chain(button);
+    }
+    matchRibsBox = new QCheckBox(clientArea);
+    matchRibsBox->setObjectName(QStringLiteral("1033"));
+    matchRibsBox->setGeometry(DialogRect(46, 110, 189, 11));
+    chain(matchRibsBox);
+
+    const auto button = [this](int id) { return clientArea->findChild<QPushButton *>(QString::number(id)); };
+    connect(button(1012), &QPushButton::clicked, this, &CMainDlg::OnColors);
+    connect(button(1005), &QPushButton::clicked, this, &CMainDlg::OnClear);
+    connect(button(1019), &QPushButton::clicked, this, &CMainDlg::OnOptions);
+    connect(button(1010), &QPushButton::clicked, this, &CMainDlg::OnFilePrint);
+    connect(button(1040), &QPushButton::clicked, this, &CMainDlg::OnExit);
+    connect(matchRibsBox, &QCheckBox::clicked, this, &CMainDlg::OnMatchRibs);
+    connect(tabCtrl, &QTabBar::currentChanged, this, &CMainDlg::OnSelchangeTab);
+}
+
+void CMainDlg::BuildMenu()
+{
+    const auto item = [this](QMenu *menu, const char *text, int id, auto handler) {
+        QAction *action = menu->addAction(QString::fromUtf8(text));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu *file = menuBar->addMenu(QStringLiteral("Файл"));
+    item(file, "Открыть...", 32773, &CMainDlg::OnFileOpen);
+    item(file, "Сохранить...", 57603, &CMainDlg::OnFileSave);
+    item(file, "Очистить", 57600, &CMainDlg::OnClear);
+    file->addSeparator();
+    item(file, "Опции", 32781, &CMainDlg::OnOptions);
+    file->addSeparator();
+    item(file, "Печать...", 57607, &CMainDlg::OnFilePrint);
+    file->addSeparator();
+    item(file, "Выход", 32774, &CMainDlg::OnExit);
+    QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
+    item(help, "Цвета", 32780, &CMainDlg::OnColors);
+    help->addSeparator();
+    item(help, "&О программе", 32776, &CMainDlg::OnAbout);
+}
+
+bool CMainDlg::OnInitDialog()
+{
+    paletteSampled = false;
+    matchRibs = false;
+    modified = false;
+    setWindowIcon(hIcon);
+
+    paletteBitmap = QImage(QStringLiteral(":/palette.bmp")).convertToFormat(QImage::Format_RGB32);
+    paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
+    for (int y = 0; y < std::min(paletteBitmap.height(), paletteDC.Height()); ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(paletteBitmap.constScanLine(y));
+        for (int x = 0; x < std::min(paletteBitmap.width(), paletteDC.Width()); ++x)
+            paletteDC.SetPixel(x, y, ColourFromPixel(row[x]));
+    }
+
+    if (tabCtrl->addTab(QStringLiteral("7 секций   ")) != 0 ||
+        tabCtrl->addTab(QStringLiteral("9 секций   ")) != 1)
+        return false;
+
+    drawRect = {10, 33, 552, 218};
+    swatchRect = {10, 230, 295, 250};
+    originX = 10;
+    originY = 13;
+    currentColour = kWhite;
+
+    BuildMenu();
+
+    for (const ButtonSpec &b : kButtons)
+        clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
+    matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
+
+    colorsFrame = std::make_unique<CColorsFrame>();
+
+    details.linesIndex = -1;
+    details.linksIndex = -1;
+    tabCtrl->setFocus();
+    return true;
+}
+
+void CMainDlg::Invalidate(bool erase)
+{
+    InvalidateRect({0, 0, windowSurface.Width(), windowSurface.Height()}, erase);
+}
+
+void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
+{
+    clientArea->Invalidate(rect, erase);
+}
+
+void CMainDlg::OnPaint()
+{
+    RasterSurface &s = windowSurface;
+    s.FillRect(swatchRect, currentColour);
+    DrawEdge(s, swatchRect, EdgeStyle::Etched);
+    DrawEdge(s, drawRect, EdgeStyle::Raised);
+
+    const int row = std::max(FindPaletteIndex(currentColour), 0);
+    const QFont font = ShellFont();
+    DrawSurfaceText(s, swatchRect, QString::fromUtf8(FabricPalette[row].russianName), currentColour ^ kWhite,
+                    true, font);
+
+    Rect legend{swatchRect.right + 5, swatchRect.top, swatchRect.right + 370, swatchRect.bottom + 65};
+    // The legend is filled before its texts are drawn again, so repeated paints never thicken the
+    // smoothed edges of the letters.
+    s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
+    DrawEdge(s, legend, EdgeStyle::Etched);
+    DrawSurfaceText(s, legend, QString::fromUtf8(asteriskLegend), kBlack, false, font);
+    legend.top += 33;
+    DrawSurfaceText(s, legend, QString::fromUtf8(shadeDisclaimer), kBlack, false, font);
+
+    s.BitBlt(10, 255, 285, 60, paletteDC, 0, 0);
+    canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
+}
+
+void CMainDlg::SamplePalette()
+{
+    if (paletteSampled)
+        return;
+    // The palette is read off the window as it is shown, so a paint still due is made first.
+    clientArea->PaintPending();
+    SamplePaletteColours([this](int x, int y) { return windowSurface.GetPixel(x, y); });
+    paletteSampled = true;
+}
+
+void CMainDlg::OnLButtonUp(int x, int y)
+{
+    if (!paletteSampled)
+        SamplePalette();
+    if (x <= 10)
+        return;
+    if (x < 552 && 33 < y && y < 218) {
+        if (canopySet.FillAt(windowSurface, CurrentKind(), x, y, originX, originY, currentColour) == 0) {
+            canopySet.SyncColors(windowSurface, CurrentKind(), originX, originY, matchRibs);
+            modified = true;
+            clientArea->Present();
+        }
+    }
+    if (x < 295 && 255 < y && y < 315) {
+        COLORREF colour = windowSurface.GetPixel(x, y);
+        if (colour == CLR_INVALID)
+            colour = kWhite;
+        // The white fabric's swatch looks like the ground between the swatches: white counts as a pick
+        // only inside that swatch.
+        if (colour != kWhite || (42 <= x && x <= 66 && y >= 286))
+            currentColour = colour;
+        InvalidateRect(swatchRect, true);
+    }
+}
+
+void CMainDlg::OnClear()
+{
+    canopySet.ResetColors(CurrentKind());
+    modified = false;
+    Invalidate(true);
+}
+
+void CMainDlg::OnMatchRibs()
+{
+    matchRibs = !matchRibs;
+}
+
+void CMainDlg::OnSelchangeTab()
+{
+    Invalidate(true);
+}
+
+void CMainDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && clientArea) {
+        menuBar->update();
+        Invalidate(true);
+    }
+    QDialog::changeEvent(event);
+}
+
+bool CMainDlg::AskSave()
+{
+    if (!dialogs.AskYesNo(this, QStringLiteral("Рисунок был изменен! Сохранить?"),
+                          QStringLiteral("Предупреждение")))
+        return true;
+    return SaveDesign();
+}
+
+void CMainDlg::EndRun()
+{
+    if (modified && !AskSave())
+        return;
+    done(QDialog::Rejected);
+}
+
+void CMainDlg::OnExit()
+{
+    EndRun();
+}
+
+void CMainDlg::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    EndRun();
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Esc, and Enter away from a push button, end the run as a close request does: never silently
+    // with unsaved changes.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->modifiers() == Qt::NoModifier || (event->modifiers() == Qt::KeypadModifier && enter)) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (enter && button) {
+            button->click();
+            return;
+        }
+        if (enter || event->key() == Qt::Key_Escape) {
+            EndRun();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CMainDlg::ShowFileError()
+{
+    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"));
+}
+
+void CMainDlg::SetFileCaption(const QString &path)
+{
+    setWindowTitle(QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName());
+}
+
+bool CMainDlg::SaveDesign()
+{
+    const QString path = dialogs.ChooseSaveFile(this);
+    bool saved = false;
+    if (!path.isEmpty()) {
+        // The old file is replaced only once the whole design is written.
+        const std::string bytes = EncodeDesignFile(CurrentKind(), details, canopySet);
+        QSaveFile file(path);
+        saved = file.open(QIODevice::WriteOnly) &&
+                file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                    static_cast<qint64>(bytes.size()) &&
+                file.commit();
+        if (saved) {
+            SetFileCaption(path);
+            modified = false;
+        } else {
+            ShowFileError();
+        }
+    }
+    Invalidate(false);
+    return saved;
+}
+
+void CMainDlg::OnFileSave()
+{
+    SaveDesign();
+}
+
+void CMainDlg::OnFileOpen()
+{
+    if (!paletteSampled)
+        SamplePalette();
+    const QString path = dialogs.ChooseOpenFile(this);
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowFileError();
+        } else {
+            const QByteArray bytes = file.readAll();
+            const CanopyKind kind =
+                DecodeDesignFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                 details, canopySet);
+            if (kind < 0) {
+                ShowFileError();
+            } else {
+                SetFileCaption(path);
+                tabCtrl->setCurrentIndex(kind);
+                modified = false;
+            }
+        }
+    }
+    // The loaded view is drawn over what the drawing area holds, so the area is erased first.
+    Invalidate(true);
+}
+
+void CMainDlg::OnOptions()
+{
+    COptionsDlg dialog(details, this);
+    if (dialogs.Run(dialog) == QDialog::Accepted)
+        modified = true;
+}
+
+void CMainDlg::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Canopy"));
+    const bool confirmed = dialogs.ChoosePrinter(this, printer);
+    Invalidate(true);
+    if (!confirmed)
+        return;
+    const std::time_t time = now();
+    std::tm local{};
+    localtime_r(&time, &local);
+    QPainter painter(&printer);
+    PrinterPage page(painter);
+    PrintOrderForm(page, details, canopySet, CurrentKind(), local);
+    painter.end();
+}
+
+void CMainDlg::OnColors()
+{
+    colorsFrame->ShowAtHome();
+}
+
+void CMainDlg::OnAbout()
+{
+}

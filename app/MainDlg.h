@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/CanopySet.h"
+#include "order/OrderDetails.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QImage>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+
+class ClientArea;
+class CColorsFrame;
+class QAction;
+class QCheckBox;
+class QMenuBar;
+class QPushButton;
+class QTabBar;
+class UserDialogs;
+
+// The one window the user works in. It owns the open design: both canopy kinds, the order details, the
+// colour in hand and the flags, and routes every click and command.
+class CMainDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CMainDlg(UserDialogs &dialogs, QWidget *parent = nullptr);
+    ~CMainDlg() override;
+
+    // The current kind is never stored: it is the tab bar's selection.
+    CanopyKind CurrentKind() const;
+
+    bool IsModified() const { return modified; }
+    bool MatchRibs() const { return matchRibs; }
+    bool PaletteSampled() const { return paletteSampled; }
+    COLORREF CurrentColour() const { return currentColour; }
+    CCanopySet &Canopies() { return canopySet; }
+    OrderDetails &Details() { return details; }
+    RasterSurface &Surface() { return windowSurface; }
+    QWidget *Client() const;
+    QTabBar *TabCtrl() const { return tabCtrl; }
+    QMenuBar *Menu() const { return menuBar; }
+    CColorsFrame &ColorsFrame() { return *colorsFrame; }
+    // The clock the order form's date line reads; tests set their own.
+    void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
+
+    void OnPaint();
+    void OnLButtonUp(int x, int y);
+    void SamplePalette();
+    // Shows the prompt about a changed drawing and saves on Yes. False when the user asked to keep the
+    // design and it was not saved: the caller must not go on and lose it.
+    bool AskSave();
+
+public slots:
+    void OnFileOpen();
+    void OnFileSave();
+    void OnClear();
+    void OnOptions();
+    void OnFilePrint();
+    void OnExit();
+    void OnColors();
+    void OnAbout();
+    void OnMatchRibs();
+    void OnSelchangeTab();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool OnInitDialog();
+    void BuildMenu();
+    void BuildControls();
+    void Invalidate(bool erase);
+    void InvalidateRect(const Rect &rect, bool erase);
+    bool SaveDesign();
+    void ShowFileError();
+    void SetFileCaption(const QString &path);
+    // Ends the run after the save prompt, if the design may be left.
+    void EndRun();
+
+    UserDialogs &dialogs;
+    OrderDetails details;
+    bool matchRibs = false;
+    bool modified = false;
+    QImage paletteBitmap;
+    QTabBar *tabCtrl = nullptr;
+    CCanopySet canopySet;
+    // The palette picture as it is copied to the window, one white row below the picture included.
+    RasterSurface paletteDC{314, 60};
+    COLORREF currentColour = kWhite;
+    Rect drawRect{10, 33, 552, 218};
+    Rect swatchRect{10, 230, 295, 250};
+    int originX = 10;
+    int originY = 13;
+    std::unique_ptr<CColorsFrame> colorsFrame;
+    bool paletteSampled = false;
+    QIcon hIcon;
+
+    RasterSurface windowSurface{677, 345};
+    ClientArea *clientArea = nullptr;
+    QMenuBar *menuBar = nullptr;
+    QCheckBox *matchRibsBox = nullptr;
+    std::function<std::time_t()> now;
+};

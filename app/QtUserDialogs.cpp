@@ -1,0 +1,73 @@
+#include "app/QtUserDialogs.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QString ChooseFile(QWidget *owner, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(owner);
+    // Qt's own dialog: the same on every desktop, and window-modal like every other dialog here.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setWindowModality(Qt::WindowModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+QString QtUserDialogs::ChooseSaveFile(QWidget *owner)
+{
+    return ChooseFile(owner, QFileDialog::AcceptSave);
+}
+
+QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
+{
+    return ChooseFile(owner, QFileDialog::AcceptOpen);
+}
+
+bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, owner);
+    // The form is always one page: no page range and no selection. Printing to a file stays, since a
+    // PDF file is the only way to print where no printer is installed.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The CUPS dialog shows its page-range box whatever the options say.
+    if (auto *range = dialog.findChild<QGroupBox *>(QStringLiteral("gbPrintRange")))
+        range->hide();
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtUserDialogs::Run(QDialog &dialog)
+{
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec();
+}

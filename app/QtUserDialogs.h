@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/UserDialogs.h"
+
+// The real dialogs of the platform, each window-modal over its owner.
+class QtUserDialogs : public UserDialogs
+{
+public:
+    bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) override;
+    void ShowMessage(QWidget *owner, const QString &text, const QString &caption) override;
+    QString ChooseSaveFile(QWidget *owner) override;
+    QString ChooseOpenFile(QWidget *owner) override;
+    bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
+    int Run(QDialog &dialog) override;
+};

@@ -1,0 +1,51 @@
+#include "app/SurfaceDrawing.h"
+
+#include "app/WindowColours.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+void Ring(RasterSurface &s, int left, int top, int right, int bottom, COLORREF topLeft, COLORREF bottomRight)
+{
+    // right and bottom are the last pixels of the ring.
+    s.FillRect({left, top, right, top + 1}, topLeft);
+    s.FillRect({left, top, left + 1, bottom}, topLeft);
+    s.FillRect({left, bottom, right + 1, bottom + 1}, bottomRight);
+    s.FillRect({right, top, right + 1, bottom + 1}, bottomRight);
+}
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+} // namespace
+
+void DrawEdge(RasterSurface &surface, const Rect &r, EdgeStyle style)
+{
+    const bool raised = style == EdgeStyle::Raised;
+    Ring(surface, r.left, r.top, r.right - 1, r.bottom - 1, raised ? kEdgeLight : kEdgeShadow,
+         raised ? kEdgeDarkShadow : kEdgeHighlight);
+    Ring(surface, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, kEdgeHighlight, kEdgeShadow);
+}
+
+void DrawSurfaceText(RasterSurface &surface, const Rect &r, const QString &text, COLORREF colour,
+                     bool centred, const QFont &font)
+{
+    QImage image(reinterpret_cast<uchar *>(surface.Bits()), surface.Width(), surface.Height(),
+                 surface.BytesPerLine(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ToQColor(colour));
+    const int flags = Qt::AlignTop | Qt::TextDontClip | (centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    painter.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), flags, text);
+}
+
+QFont ShellFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    return font;
+}

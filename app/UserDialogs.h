@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+// Everything that blocks on the user goes through here, so the commands can be driven from a script in
+// tests. Every dialog is modal over its owner window only.
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs() = default;
+
+    // A yes/no question with the warning icon; true for Yes.
+    virtual bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // A message with one OK button and no icon.
+    virtual void ShowMessage(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // The chosen file's full path, or an empty string when cancelled.
+    virtual QString ChooseSaveFile(QWidget *owner) = 0;
+    virtual QString ChooseOpenFile(QWidget *owner) = 0;
+    // True when the user confirmed; the printer then holds the chosen printer and its settings.
+    virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
+    // Runs an application dialog (order details, About) modally; returns its result code.
+    virtual int Run(QDialog &dialog) = 0;
+};
