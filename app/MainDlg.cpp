@@ -1,5 +1,6 @@
 #include "app/MainDlg.h"
 
+#include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
 #include "app/DialogUnits.h"
