@@ -1,0 +1,25 @@
+#pragma once
+
+#include "order/PrintPage.h"
+
+#include <QFont>
+
+class QPainter;
+
+// The order form's page on a painter that is active on a printer, or on any paint device: the device's
+// resolution, and text placed by its top-left corner.
+class PrinterPage : public PrintPage
+{
+public:
+    explicit PrinterPage(QPainter &painter);
+
+    int DpiX() const override;
+    int DpiY() const override;
+    // Scales the face so that its cell, ascent plus descent, comes as close as it can to cellHeight.
+    void SelectFont(std::string_view face, int cellHeight) override;
+    void DrawText(int x, int y, std::string_view utf8) override;
+
+private:
+    QPainter &painter;
+    int ascent = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// What the user may type into one edit box. The limits count characters of the stored
+// Windows-1251 text, where a line break is CR LF.
+struct TypingRule {
+    int limit = 0;
+    bool capitals = false;   // typed letters become capitals
+    bool digitsOnly = false; // only 0 to 9 can be typed
+    bool breaksCountTwo = false;
+};
+
+// One user edit, found by comparing the text before and after it: the characters put in at position,
+// and what the rule lets stay in their place.
+struct TypedEdit {
+    int position = 0;
+    int typedLength = 0;
+    QString kept;
+};
+
+// The rules hold for typing and pasting only: deletions always stand, and a text that was already
+// over the limit stays so, though nothing more can be added to it. Characters that Windows-1251
+// cannot hold are never kept.
+TypedEdit ExamineEdit(const TypingRule &rule, const QString &before, const QString &after, int cursorAfter);
+
+// The text after the edit with only the kept characters in place of the typed ones.
+QString ApplyEdit(const QString &after, const TypedEdit &edit);
+
+int StoredLength(const TypingRule &rule, const QString &text);

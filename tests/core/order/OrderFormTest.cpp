@@ -1,0 +1,385 @@
+#include "order/OrderForm.h"
+
+#include "engine/CanopySet.h"
+#include "tests/core/order/RecordingPage.h"
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Text = RecordingPage::Text;
+
+std::tm MakeTm(int year, unsigned month, unsigned day, int hour, int minute)
+{
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = static_cast<int>(month) - 1;
+    tm.tm_mday = static_cast<int>(day);
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_wday = static_cast<int>(weekday{sys_days{date}}.c_encoding());
+    return tm;
+}
+
+const std::tm kMarch3 = MakeTm(2003, 3, 3, 14, 5);
+constexpr const char *kNote1 = "Нумерация секций, нервюр и стабилизаторов приведена в соответствии";
+constexpr const char *kNote2 = "с нумерацией, принятой компанией Performance Designs";
+
+class OrderFormTest : public testing::Test
+{
+protected:
+    RecordingPage Print(CanopyKind kind, int dpiX = 600, int dpiY = 600) const
+    {
+        RecordingPage page(dpiX, dpiY);
+        PrintOrderForm(page, details, canopies, kind, kMarch3);
+        return page;
+    }
+
+    CCanopySet canopies;
+    OrderDetails details;
+};
+
+// The whole page at 600 dpi, as the layout table gives it.
+struct KindLayout {
+    CanopyKind kind;
+    int cells;
+    int ribs;
+    int ribHeaderY;
+    int lastTopY;
+    int lastRibY;
+    int sliderHeaderY;
+};
+
+class OrderFormPageTest : public OrderFormTest, public testing::WithParamInterface<KindLayout>
+{
+};
+
+TEST_P(OrderFormPageTest, EveryPositionAt600Dpi)
+{
+    const KindLayout &k = GetParam();
+    details = {"XAOS", "120", "Vectran 500 ", "Softlink", "", 4, 3};
+
+    std::vector<Text> expected = {
+        {300, 300, "Date: Mon, March 03, 2003, 14:05 "},
+        {300, 540, "CANOPY: XAOS"},
+        {300, 780, "SIZE: 120"},
+        {300, 1020, "LINKS: Softlink"},
+        {300, 1260, "LINES: Vectran 500 "},
+        {300, 1560, "TOP PANELS"},
+    };
+    for (int cell = 1; cell <= k.cells; ++cell)
+        expected.push_back({300, 1560 + 120 * cell, std::to_string(cell) + "T: WHT"});
+    expected.push_back({1500, 1560, "BOTTOM PANELS"});
+    for (int cell = 1; cell <= k.cells; ++cell)
+        expected.push_back({1500, 1560 + 120 * cell, std::to_string(cell) + "B: WHT"});
+    expected.push_back({300, k.ribHeaderY, "RIB COLORS"});
+    for (int rib = 1; rib <= k.ribs; ++rib) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%2dR", rib);
+        expected.push_back({300, k.ribHeaderY + 120 * rib, std::string(name) + ": WHT"});
+    }
+    expected.push_back({1500, k.ribHeaderY, "STABILIZER COLORS"});
+    expected.push_back({1500, k.ribHeaderY + 120, "1S: WHT"});
+    expected.push_back({1500, k.ribHeaderY + 240, "2S: WHT"});
+    expected.push_back({1500, k.sliderHeaderY, "SLIDER COLOR"});
+    expected.push_back({1500, k.sliderHeaderY + 120, "SL: WHT"});
+    expected.push_back({300, 5370, kNote1});
+    expected.push_back({300, 5520, kNote2});
+
+    const RecordingPage page = Print(k.kind);
+    EXPECT_EQ(page.texts, expected);
+
+    // The end points the layout table states outright.
+    ASSERT_NE(page.Find(std::to_string(k.cells) + "T: WHT"), nullptr);
+    EXPECT_EQ(page.Find(std::to_string(k.cells) + "T: WHT")->y, k.lastTopY);
+    ASSERT_NE(page.Find(std::to_string(k.ribs) + "R: WHT"), nullptr);
+    EXPECT_EQ(page.Find(std::to_string(k.ribs) + "R: WHT")->y, k.lastRibY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OrderFormPageTest,
+                         testing::Values(KindLayout{kSevenCell, 7, 15, 2640, 2400, 4440, 3060},
+                                         KindLayout{kNineCell, 9, 19, 2880, 2640, 5160, 3300}),
+                         [](const testing::TestParamInfo<KindLayout> &info) {
+                             return info.param.kind == kSevenCell ? "SevenCell" : "NineCell";
+                         });
+
+TEST_F(OrderFormTest, NineCellLastRibSitsJustAboveTheComment)
+{
+    details.comment = "x";
+    const RecordingPage page = Print(kNineCell);
+    ASSERT_NE(page.Find("19R: WHT"), nullptr);
+    ASSERT_NE(page.Find("COMMENT: "), nullptr);
+    EXPECT_EQ(page.Find("COMMENT: ")->y - page.Find("19R: WHT")->y, 60);
+}
+
+TEST_F(OrderFormTest, CourierAtTheCellHeightIsSelectedBeforeAnyText)
+{
+    const RecordingPage page = Print(kSevenCell);
+    EXPECT_EQ(page.fontSelections, 1);
+    EXPECT_EQ(page.textsBeforeFont, 0);
+    EXPECT_EQ(page.fontFace, "Courier");
+    EXPECT_EQ(page.fontHeight, 102);
+}
+
+// Each distance truncated on its own at resolutions that are not multiples of 10, and x following dpiX
+// while y follows dpiY.
+struct Distances {
+    int dpiX, dpiY;
+    int x0, x1, y0, s, p0, r, ribHeader, l, c0, t, f;
+};
+
+void PrintTo(const Distances &d, std::ostream *out)
+{
+    *out << d.dpiX << " x " << d.dpiY << " dpi";
+}
+
+class OrderFormDistanceTest : public OrderFormTest, public testing::WithParamInterface<Distances>
+{
+};
+
+TEST_P(OrderFormDistanceTest, TruncatesEachDistance)
+{
+    const Distances &d = GetParam();
+    details.comment = "one\r\ntwo";
+    const RecordingPage page = Print(kSevenCell, d.dpiX, d.dpiY);
+
+    EXPECT_EQ(page.fontHeight, d.f);
+    EXPECT_EQ(page.texts.at(0), (Text{d.x0, d.y0, "Date: Mon, March 03, 2003, 14:05 "}));
+    EXPECT_EQ(page.texts.at(4).y, d.y0 + 4 * d.s);
+
+    const auto at = [&](const char *text) {
+        const Text *t = page.Find(text);
+        EXPECT_NE(t, nullptr) << text;
+        return t ? *t : Text{-1, -1, text};
+    };
+    EXPECT_EQ(at("TOP PANELS"), (Text{d.x0, d.p0, "TOP PANELS"}));
+    EXPECT_EQ(at("1T: WHT"), (Text{d.x0, d.p0 + d.r, "1T: WHT"}));
+    EXPECT_EQ(at("BOTTOM PANELS"), (Text{d.x1, d.p0, "BOTTOM PANELS"}));
+    EXPECT_EQ(at("RIB COLORS"), (Text{d.x0, d.ribHeader, "RIB COLORS"}));
+    EXPECT_EQ(at("STABILIZER COLORS"), (Text{d.x1, d.ribHeader, "STABILIZER COLORS"}));
+    EXPECT_EQ(at("SLIDER COLOR"), (Text{d.x1, d.ribHeader + d.l, "SLIDER COLOR"}));
+    EXPECT_EQ(at("COMMENT: "), (Text{d.x0, d.c0, "COMMENT: "}));
+    EXPECT_EQ(at("one"), (Text{d.x0 + d.dpiX, d.c0, "one"}));
+    EXPECT_EQ(at("two"), (Text{d.x0 + d.dpiX, d.c0 + d.t, "two"}));
+    EXPECT_EQ(at(kNote1), (Text{d.x0, d.c0 + 3 * d.t, kNote1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resolutions, OrderFormDistanceTest,
+    testing::Values(Distances{600, 600, 300, 1500, 300, 240, 1560, 120, 2640, 420, 5220, 150, 102},
+                    Distances{360, 360, 180, 900, 180, 144, 936, 72, 1584, 251, 3131, 90, 61},
+                    Distances{720, 720, 360, 1800, 360, 288, 1872, 144, 3168, 503, 6263, 180, 122},
+                    Distances{600, 360, 300, 1500, 180, 144, 936, 72, 1584, 251, 3131, 90, 61},
+                    Distances{203, 127, 101, 507, 63, 50, 330, 25, 555, 88, 1104, 31, 21}),
+    [](const testing::TestParamInfo<Distances> &info) {
+        return std::to_string(info.param.dpiX) + "x" + std::to_string(info.param.dpiY);
+    });
+
+TEST_F(OrderFormTest, SliderHeaderIs251BelowTheRibHeaderAt360Dpi)
+{
+    const RecordingPage page = Print(kNineCell, 360, 360);
+    ASSERT_NE(page.Find("RIB COLORS"), nullptr);
+    ASSERT_NE(page.Find("SLIDER COLOR"), nullptr);
+    EXPECT_EQ(page.Find("SLIDER COLOR")->y - page.Find("RIB COLORS")->y, 251);
+}
+
+struct DetailCase {
+    const char *name;
+    OrderDetails details;
+    std::vector<std::string> lines; // canopy, size, links, lines
+};
+
+void PrintTo(const DetailCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OrderFormDetailTest : public OrderFormTest, public testing::WithParamInterface<DetailCase>
+{
+};
+
+TEST_P(OrderFormDetailTest, PrintsTheFourLines)
+{
+    details = GetParam().details;
+    const RecordingPage page = Print(kSevenCell);
+    ASSERT_GE(page.texts.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(page.texts[i + 1], (Text{300, 540 + 240 * static_cast<int>(i), GetParam().lines[i]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Details, OrderFormDetailTest,
+    testing::Values(DetailCase{"AllEmpty",
+                               {},
+                               {"CANOPY: ___________________ ", "SIZE: _____", "LINKS: _________________",
+                                "LINES: _________________"}},
+                    // Only the empty text is empty; blanks are printed after the label.
+                    DetailCase{"Blanks",
+                               {" ", "   ", "  ", " ", "", -1, -1},
+                               {"CANOPY:  ", "SIZE:    ", "LINKS:  ", "LINES:   "}},
+                    DetailCase{"LinksBeforeLines",
+                               {"STILETTO", "150", "Dacron 525 ", "4\" links", "", 0, 1},
+                               {"CANOPY: STILETTO", "SIZE: 150", "LINKS: 4\" links", "LINES: Dacron 525 "}},
+                    // The details are Windows-1251 bytes; the page gets UTF-8.
+                    DetailCase{"Cyrillic",
+                               {"\xCA\xD3\xCF\xCE\xCB", "", "", "\xF1\xE2\xEE\xE8", "", -1, -1},
+                               {"CANOPY: КУПОЛ", "SIZE: _____", "LINKS: свои", "LINES: _________________"}}),
+    [](const testing::TestParamInfo<DetailCase> &info) { return info.param.name; });
+
+struct CommentCase {
+    const char *name;
+    std::string comment;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const CommentCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OrderFormCommentTest : public OrderFormTest, public testing::WithParamInterface<CommentCase>
+{
+};
+
+TEST_P(OrderFormCommentTest, SplitsAtLineBreaks)
+{
+    const CommentCase &c = GetParam();
+    details.comment = c.comment;
+    const RecordingPage page = Print(kSevenCell);
+
+    const int n = static_cast<int>(c.lines.size());
+    std::vector<Text> expected;
+    if (!c.comment.empty())
+        expected.push_back({300, 5220, "COMMENT: "});
+    for (int k = 0; k < n; ++k)
+        expected.push_back({900, 5220 + 150 * k, c.lines[static_cast<std::size_t>(k)]});
+    expected.push_back({300, 5220 + 150 * (n + 1), kNote1});
+    expected.push_back({300, 5220 + 150 * (n + 2), kNote2});
+
+    ASSERT_GE(page.texts.size(), expected.size());
+    const std::vector<Text> tail(page.texts.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                                 page.texts.end());
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(page.texts[page.texts.size() - expected.size() - 1].text, "SL: WHT");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comments, OrderFormCommentTest,
+    testing::Values(CommentCase{"Empty", "", {}},
+                    CommentCase{"EmptyLineDropped", "first\r\n\r\nthird", {"first", "third"}},
+                    CommentCase{"LoneLineBreak", "\r\n", {""}},
+                    CommentCase{"OnlySeparators", "\n\r\r\n\n", {""}},
+                    CommentCase{"OneLine", "one line", {"one line"}},
+                    CommentCase{"LeadingAndTrailing", "\r\n\r\na\r\nb\r\n", {"a", "b"}},
+                    CommentCase{"LoneCrAndLf", "one\rtwo\nthree", {"one", "two", "three"}},
+                    CommentCase{"BlanksAreALine", "  \r\n x ", {"  ", " x "}},
+                    CommentCase{"Cyrillic",
+                                "\xEA\xF0\xE0\xF1\xED\xFB\xE9\r\n\xE1\xE5\xEB\xFB\xE9",
+                                {"красный", "белый"}}),
+    [](const testing::TestParamInfo<CommentCase> &info) { return info.param.name; });
+
+TEST_F(OrderFormTest, PrintingChangesNeitherDetailsNorColours)
+{
+    details = {"\xCA\xD3\xCF\xCE\xCB", "7", "Microline 525", "5\" links", "\r\nfirst\r\n\r\nthird\r\n", 1, 2};
+    const OrderDetails before = details;
+    canopies.View(kNineCell)->SetPanelColour(3, MakeColour(255, 0, 0));
+
+    Print(kNineCell);
+
+    EXPECT_EQ(details.name, before.name);
+    EXPECT_EQ(details.size, before.size);
+    EXPECT_EQ(details.lines, before.lines);
+    EXPECT_EQ(details.links, before.links);
+    EXPECT_EQ(details.comment, before.comment);
+    EXPECT_EQ(details.linesIndex, before.linesIndex);
+    EXPECT_EQ(details.linksIndex, before.linksIndex);
+    EXPECT_EQ(canopies.View(kNineCell)->Panel(3).colour, MakeColour(255, 0, 0));
+    EXPECT_EQ(canopies.View(kNineCell)->Panel(4).colour, kWhite);
+}
+
+TEST_F(OrderFormTest, UnknownKindPrintsTheDetailsWithoutAPanelList)
+{
+    const RecordingPage page = Print(2);
+    ASSERT_EQ(page.texts.size(), 7u);
+    EXPECT_EQ(page.texts[4].text, "LINES: _________________");
+    EXPECT_EQ(page.texts[5], (Text{300, 5370, kNote1}));
+    EXPECT_EQ(page.Find("TOP PANELS"), nullptr);
+}
+
+struct DateCase {
+    std::tm time;
+    const char *line;
+};
+
+class DateLineTest : public testing::TestWithParam<DateCase>
+{
+};
+
+TEST_P(DateLineTest, Formats)
+{
+    EXPECT_EQ(FormatDateLine(GetParam().time), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DateLineTest,
+    testing::Values(DateCase{MakeTm(2003, 3, 3, 14, 5), "Date: Mon, March 03, 2003, 14:05 "},
+                    DateCase{MakeTm(1999, 12, 31, 23, 59), "Date: Fri, December 31, 1999, 23:59 "},
+                    DateCase{MakeTm(2024, 2, 29, 0, 0), "Date: Thu, February 29, 2024, 00:00 "},
+                    DateCase{MakeTm(2000, 1, 9, 9, 7), "Date: Sun, January 09, 2000, 09:07 "},
+                    DateCase{MakeTm(2010, 9, 18, 12, 30), "Date: Sat, September 18, 2010, 12:30 "}));
+
+// Restores the global C locale the test found.
+class LocaleGuard
+{
+public:
+    LocaleGuard() : saved(std::setlocale(LC_ALL, nullptr)) {}
+    ~LocaleGuard() { std::setlocale(LC_ALL, saved.c_str()); }
+    LocaleGuard(const LocaleGuard &) = delete;
+    LocaleGuard &operator=(const LocaleGuard &) = delete;
+
+private:
+    std::string saved;
+};
+
+TEST(DateLineLocaleTest, MatchesTheCLibraryInThePosixLocale)
+{
+    LocaleGuard guard;
+    ASSERT_NE(std::setlocale(LC_TIME, "C"), nullptr);
+    for (int day = 1; day <= 366 + 365; ++day) {
+        using namespace std::chrono;
+        const year_month_day date{sys_days{2003y / January / 1} + days{day - 1}};
+        const std::tm tm = MakeTm(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                                  static_cast<unsigned>(date.day()), day % 24, (day * 7) % 60);
+        char expected[96];
+        std::strftime(expected, sizeof expected, "Date: %a, %B %d, %Y, %H:%M ", &tm);
+        ASSERT_EQ(FormatDateLine(tm), expected) << "day " << day;
+    }
+}
+
+TEST(DateLineLocaleTest, IgnoresTheGlobalLocale)
+{
+    LocaleGuard guard;
+    bool foreign = false;
+    for (const char *name : {"ru_RU.UTF-8", "ru_RU.CP1251", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            foreign = true;
+            break;
+        }
+    }
+    RecordProperty("foreign_locale", foreign ? std::setlocale(LC_ALL, nullptr) : "none available");
+    EXPECT_EQ(FormatDateLine(kMarch3), "Date: Mon, March 03, 2003, 14:05 ");
+
+    RecordingPage page(600, 600);
+    CCanopySet canopies;
+    PrintOrderForm(page, {}, canopies, kSevenCell, kMarch3);
+    EXPECT_EQ(page.texts.at(0).text, "Date: Mon, March 03, 2003, 14:05 ");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "order/TypingRules.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr TypingRule kName{20, true, false, false};
+constexpr TypingRule kSize{3, false, true, false};
+constexpr TypingRule kComment{255, false, false, true};
+
+TypingRule RuleNamed(const QString &name)
+{
+    if (name == u"name")
+        return kName;
+    if (name == u"size")
+        return kSize;
+    return kComment;
+}
+
+} // namespace
+
+class TypingRulesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void edits_data();
+    void edits();
+    void storedLength_data();
+    void storedLength();
+};
+
+void TypingRulesTest::edits_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("cursorResult");
+
+    QTest::newRow("capital typed") << "name"
+                                   << "AB"
+                                   << "ABc" << 3 << "ABC" << 3;
+    QTest::newRow("capital in the middle") << "name"
+                                           << "AC"
+                                           << "AbC" << 2 << "ABC" << 2;
+    // The cursor tells where in a run of equal letters the typing went.
+    QTest::newRow("insert in a run") << "name"
+                                     << "ab"
+                                     << "abb" << 2 << "aBb" << 2;
+    QTest::newRow("cyrillic capital") << "name"
+                                      << ""
+                                      << "ё" << 1 << "Ё" << 1;
+    QTest::newRow("micro sign kept") << "name"
+                                     << ""
+                                     << "µ" << 1 << "µ" << 1;
+    QTest::newRow("name at limit") << "name" << QString(20, u'A') << QString(20, u'A') + u'b' << 21
+                                   << QString(20, u'A') << 20;
+    QTest::newRow("paste cut to fit")
+        << "name" << QString(18, u'A') << QString(18, u'A') + "xyz" << 21 << QString(18, u'A') + "XY" << 20;
+    QTest::newRow("replace selection at limit")
+        << "name" << QString(20, u'A') << QString(19, u'A') + u'b' << 20 << QString(19, u'A') + u'B' << 20;
+    QTest::newRow("over limit refuses more")
+        << "name" << QString(25, u'a') << QString(25, u'a') + u'b' << 26 << QString(25, u'a') << 25;
+    QTest::newRow("over limit deletes")
+        << "name" << QString(25, u'a') << QString(24, u'a') << 24 << QString(24, u'a') << 24;
+    QTest::newRow("unencodable refused") << "name"
+                                         << "A"
+                                         << "A✓" << 2 << "A" << 1;
+    QTest::newRow("surrogate pair refused") << "name"
+                                            << ""
+                                            << "x😀y" << 4 << "XY" << 2;
+    QTest::newRow("digit") << "size"
+                           << "1"
+                           << "12" << 2 << "12" << 2;
+    QTest::newRow("letter refused") << "size"
+                                    << "1"
+                                    << "1a" << 2 << "1" << 1;
+    QTest::newRow("digits of a paste") << "size"
+                                       << ""
+                                       << "1a2 b3" << 6 << "123" << 3;
+    QTest::newRow("fourth digit refused") << "size"
+                                          << "123"
+                                          << "1234" << 4 << "123" << 3;
+    QTest::newRow("loaded non-digits stay") << "size"
+                                            << "x"
+                                            << "x1" << 2 << "x1" << 2;
+    QTest::newRow("break counts two") << "comment" << QString(253, u'x') << QString(253, u'x') + u'\n' << 254
+                                      << QString(253, u'x') + u'\n' << 254;
+    QTest::newRow("break over limit")
+        << "comment" << QString(254, u'x') << QString(254, u'x') + u'\n' << 255 << QString(254, u'x') << 254;
+    QTest::newRow("char fits after breaks")
+        << "comment" << QString(126, u'\n') + u'x' << QString(126, u'\n') + "xy" << 128
+        << QString(126, u'\n') + "xy" << 128;
+    QTest::newRow("char past breaks") << "comment" << QString(127, u'\n') + u'x' << QString(127, u'\n') + "xy"
+                                      << 129 << QString(127, u'\n') + u'x' << 128;
+    QTest::newRow("comment keeps case") << "comment"
+                                        << ""
+                                        << "abc" << 3 << "abc" << 3;
+    QTest::newRow("chinese refused") << "comment"
+                                     << "a"
+                                     << "a中" << 2 << "a" << 1;
+}
+
+void TypingRulesTest::edits()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, cursorAfter);
+    QFETCH(QString, result);
+    QFETCH(int, cursorResult);
+
+    const TypedEdit edit = ExamineEdit(RuleNamed(rule), before, after, cursorAfter);
+    QCOMPARE(ApplyEdit(after, edit), result);
+    QCOMPARE(edit.position + edit.kept.size(), cursorResult);
+}
+
+void TypingRulesTest::storedLength_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("empty") << "comment"
+                           << "" << 0;
+    QTest::newRow("breaks in a comment") << "comment"
+                                         << "a\nb\n"
+                                         << 6;
+    QTest::newRow("breaks elsewhere") << "name"
+                                      << "a\nb" << 3;
+    QTest::newRow("cyrillic") << "name"
+                              << "КУПОЛ" << 5;
+}
+
+void TypingRulesTest::storedLength()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QCOMPARE(StoredLength(RuleNamed(rule), text), length);
+}
+
+QTEST_APPLESS_MAIN(TypingRulesTest)
+#include "TypingRulesTest.moc"
