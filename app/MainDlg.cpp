@@ -137,15 +137,15 @@ void CMainDlg::BuildMenu()
         return action;
     };
     QMenu *file = menuBar->addMenu(QStringLiteral("Файл"));
-    item(file, "Открыть...", 32773, &CMainDlg::OnFileOpen);
-    item(file, "Сохранить...", 57603, &CMainDlg::OnFileSave);
+    item(file, "Открыть...", 32773, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
+    item(file, "Сохранить...", 57603, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
     item(file, "Очистить", 57600, &CMainDlg::OnClear);
     file->addSeparator();
     item(file, "Опции", 32781, &CMainDlg::OnOptions);
     file->addSeparator();
-    item(file, "Печать...", 57607, &CMainDlg::OnFilePrint);
+    item(file, "Печать...", 57607, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
-    item(file, "Выход", 32774, &CMainDlg::OnExit);
+    item(file, "Выход", 32774, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
     QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
     item(help, "Цвета", 32780, &CMainDlg::OnColors);
     help->addSeparator();
@@ -208,20 +208,22 @@ void CMainDlg::OnPaint()
     DrawEdge(s, swatchRect, EdgeStyle::Etched);
     DrawEdge(s, drawRect, EdgeStyle::Raised);
 
-    const int row = std::max(FindPaletteIndex(currentColour), 0);
-    const QFont font = ShellFont();
-    DrawSurfaceText(s, swatchRect, QString::fromUtf8(FabricPalette[row].russianName), currentColour ^ kWhite,
-                    true, font);
-
     Rect legend{swatchRect.right + 5, swatchRect.top, swatchRect.right + 370, swatchRect.bottom + 65};
     // The legend is filled before its texts are drawn again, so repeated paints never thicken the
     // smoothed edges of the letters.
     s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
     DrawEdge(s, legend, EdgeStyle::Etched);
-    DrawSurfaceText(s, legend, QString::fromUtf8(asteriskLegend), kBlack, false, font);
-    legend.top += 33;
-    DrawSurfaceText(s, legend, QString::fromUtf8(shadeDisclaimer), kBlack, false, font);
-
+    {
+        QImage image = SurfaceImage(s);
+        QPainter painter(&image);
+        painter.setFont(ShellFont());
+        const int row = std::max(FindPaletteIndex(currentColour), 0);
+        DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
+                        currentColour ^ kWhite, true);
+        DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
+        legend.top += 33;
+        DrawSurfaceText(painter, legend, QString::fromUtf8(shadeDisclaimer), kBlack, false);
+    }
     s.BitBlt(10, 255, 285, 60, paletteDC, 0, 0);
     canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
 }

@@ -31,13 +31,14 @@ void DrawEdge(RasterSurface &surface, const Rect &r, EdgeStyle style)
     Ring(surface, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, kEdgeHighlight, kEdgeShadow);
 }
 
-void DrawSurfaceText(RasterSurface &surface, const Rect &r, const QString &text, COLORREF colour,
-                     bool centred, const QFont &font)
+QImage SurfaceImage(RasterSurface &surface)
 {
-    QImage image(reinterpret_cast<uchar *>(surface.Bits()), surface.Width(), surface.Height(),
-                 surface.BytesPerLine(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setFont(font);
+    return QImage(reinterpret_cast<uchar *>(surface.Bits()), surface.Width(), surface.Height(),
+                  surface.BytesPerLine(), QImage::Format_RGB32);
+}
+
+void DrawSurfaceText(QPainter &painter, const Rect &r, const QString &text, COLORREF colour, bool centred)
+{
     painter.setPen(ToQColor(colour));
     const int flags = Qt::AlignTop | Qt::TextDontClip | (centred ? Qt::AlignHCenter : Qt::AlignLeft);
     painter.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), flags, text);
