@@ -1,0 +1,289 @@
+# Shared by the end-to-end tests: a private X server, the program under test, windows found by name,
+# client points turned into screen points, pixels read off the screen and real input events. Sourced, not run.
+#
+# Every wait polls every 0.1 s up to a bound and fails the test with a message when the bound passes.
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The main window's client area, the surface under the menu bar (451 x 212 dialog units).
+CLIENT_W=677
+CLIENT_H=345
+
+E2E_PIDS=()
+E2E_XVFB_PID=
+E2E_APP_PID=
+E2E_TMP=
+E2E_SHOT_INDEX=0
+
+log() { printf '[%s] %s\n' "$(date +%H:%M:%S.%N | cut -c1-12)" "$*" >&2; }
+
+fail() {
+    log "FAIL: $*"
+    e2e_screenshot "failure" >/dev/null 2>&1 || true
+    exit 1
+}
+
+e2e_cleanup() {
+    local status=$? pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ]; then
+        if [ "$status" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+            rm -rf "$E2E_TMP"
+        else
+            log "work files kept in $E2E_TMP"
+        fi
+    fi
+    exit "$status"
+}
+
+# A private temporary folder and a private home, so no settings of the user are read or written.
+e2e_init() {
+    E2E_TMP=$(mktemp -d -t tovrila-e2e.XXXXXX) || { echo "no temporary folder" >&2; exit 1; }
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/runtime" \
+        "$E2E_TMP/shots" "$E2E_TMP/files"
+    chmod 700 "$E2E_TMP/runtime"
+    export HOME="$E2E_TMP/home"
+    export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache"
+    export XDG_DATA_HOME="$E2E_TMP/data" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+    export QT_ENABLE_HIGHDPI_SCALING=0
+    # The print dialog asks a print server for printers; there is none here.
+    export CUPS_SERVER=localhost:1
+}
+
+# Polls a command until it succeeds: e2e_poll SECONDS COMMAND...
+e2e_poll() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10)) i
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_display_up() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+
+# Starts Xvfb on the first free display from :100 up and exports DISPLAY. No window manager runs.
+e2e_start_xvfb() {
+    local n pid i
+    for ((n = 100; n < 200; n++)); do
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -dpi 96 -nocursor >"$E2E_TMP/xvfb-$n.log" 2>&1 &
+        pid=$!
+        for ((i = 0; i < 100; i++)); do
+            if ! kill -0 "$pid" 2>/dev/null; then
+                break
+            fi
+            if e2e_display_up ":$n"; then
+                E2E_XVFB_PID=$pid
+                E2E_PIDS+=("$pid")
+                export DISPLAY=":$n"
+                log "Xvfb on $DISPLAY"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    echo "no free display for Xvfb from :100 to :199" >&2
+    exit 1
+}
+
+# Starts the program: e2e_start_app BINARY. Its output goes to app.log in the work folder.
+e2e_start_app() {
+    local binary=$1
+    [ -x "$binary" ] || fail "program not found or not executable: $binary"
+    (cd "$E2E_TMP/home" && exec "$binary") >"$E2E_TMP/app.log" 2>&1 &
+    E2E_APP_PID=$!
+    E2E_PIDS+=("$E2E_APP_PID")
+}
+
+# Prints the id of a visible window whose name matches the regular expression, waiting up to SECONDS.
+e2e_find_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+e2e_wait_window() {
+    local pattern=$1 seconds=${2:-20} tries i id
+    tries=$((seconds * 10))
+    for ((i = 0; i < tries; i++)); do
+        id=$(e2e_find_window "$pattern")
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "$E2E_APP_PID" ] && ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
+            fail "the program ended while a window named '$pattern' was awaited"
+        fi
+        sleep 0.1
+    done
+    fail "no window named '$pattern' appeared within $seconds s"
+}
+
+e2e_wait_window_gone() {
+    local id=$1 seconds=${2:-20}
+    e2e_poll "$seconds" e2e_window_hidden "$id" || fail "window $id still shown after $seconds s"
+}
+
+e2e_window_hidden() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H to the window's absolute position and size.
+e2e_geometry() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || fail "window $1 is gone"
+    WIN_X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+    WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+    WIN_W=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
+    WIN_H=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
+}
+
+# Sets CLIENT_X, CLIENT_Y to the screen point of client pixel (0, 0) of the main window: the client area
+# fills the window's width and lies under the menu bar, at its bottom.
+e2e_client_origin() {
+    e2e_geometry "$1"
+    [ "$WIN_W" -eq "$CLIENT_W" ] || fail "main window is $WIN_W pixels wide, not $CLIENT_W"
+    [ "$WIN_H" -gt "$CLIENT_H" ] || fail "main window is $WIN_H pixels high, no room for the menu bar"
+    CLIENT_X=$WIN_X
+    CLIENT_Y=$((WIN_Y + WIN_H - CLIENT_H))
+    MENU_H=$((WIN_H - CLIENT_H))
+}
+
+e2e_screenshot() {
+    E2E_SHOT_INDEX=$((E2E_SHOT_INDEX + 1))
+    local file
+    file=$(printf '%s/shots/%02d-%s.png' "$E2E_TMP" "$E2E_SHOT_INDEX" "$1")
+    import -window root "$file" 2>/dev/null || return 1
+    echo "$file"
+}
+
+# Prints the colour of a screen pixel as "R,G,B".
+e2e_screen_pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+e2e_client_pixel() {
+    e2e_screen_pixel $((CLIENT_X + $1)) $((CLIENT_Y + $2))
+}
+
+# Waits until client pixel (X, Y) shows R,G,B: e2e_expect_client_pixel X Y R,G,B WHAT [SECONDS].
+e2e_expect_client_pixel() {
+    local x=$1 y=$2 want=$3 what=$4 seconds=${5:-10} tries i got=
+    tries=$((seconds * 10))
+    for ((i = 0; i < tries; i++)); do
+        got=$(e2e_client_pixel "$x" "$y")
+        [ "$got" = "$want" ] && { log "ok: $what at client ($x, $y) is ($got)"; return 0; }
+        sleep 0.1
+    done
+    fail "$what: client pixel ($x, $y) is ($got), expected ($want) within $seconds s"
+}
+
+# Moves the pointer to a client point and clicks the left button there.
+e2e_click_client() {
+    e2e_click_screen $((CLIENT_X + $1)) $((CLIENT_Y + $2))
+}
+
+e2e_click_screen() {
+    xdotool mousemove --sync "$1" "$2" || fail "cannot move the pointer to ($1, $2)"
+    sleep 0.05
+    xdotool click 1 || fail "cannot click at ($1, $2)"
+}
+
+# Clicks a point given relative to a window's top-left corner.
+e2e_click_window() {
+    e2e_geometry "$1"
+    e2e_click_screen $((WIN_X + $2)) $((WIN_Y + $3))
+}
+
+# Gives a window the keyboard focus (there is no window manager to do it).
+e2e_focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" || fail "cannot focus window $1"
+}
+
+e2e_type() {
+    xdotool type --delay 20 -- "$1" || fail "cannot type '$1'"
+}
+
+e2e_key() {
+    xdotool key --delay 50 "$@" || fail "cannot press $*"
+}
+
+e2e_window_name() {
+    xdotool getwindowname "$1" 2>/dev/null
+}
+
+e2e_wait_window_name() {
+    local id=$1 want=$2 seconds=${3:-10} tries i got=
+    tries=$((seconds * 10))
+    for ((i = 0; i < tries; i++)); do
+        got=$(e2e_window_name "$id")
+        [ "$got" = "$want" ] && { log "ok: window caption is '$got'"; return 0; }
+        sleep 0.1
+    done
+    fail "window caption is '$got', expected '$want' within $seconds s"
+}
+
+e2e_file_ready() { [ -s "$1" ]; }
+
+e2e_wait_file() {
+    local file=$1 seconds=${2:-20}
+    e2e_poll "$seconds" e2e_file_ready "$file" || fail "file $file did not appear within $seconds s"
+    log "ok: file $(basename "$file") exists"
+}
+
+e2e_app_gone() { ! kill -0 "$E2E_APP_PID" 2>/dev/null; }
+
+# Waits for the program to end and checks that it ended normally.
+e2e_wait_app_exit() {
+    local seconds=${1:-20} status
+    e2e_poll "$seconds" e2e_app_gone || fail "the program is still running $seconds s after it was told to end"
+    wait "$E2E_APP_PID"
+    status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    log "ok: the program ended with status 0"
+}
+
+# Starts the X server and the program and waits until its main window shows the palette: the first
+# click samples the palette off the screen, so nothing may be clicked before it is there.
+# Sets MAIN_WIN, MENU_H and the client origin.
+e2e_launch() {
+    local i
+    e2e_start_xvfb
+    e2e_start_app "$1"
+    MAIN_WIN=
+    # Menus are windows named like the main window too; the main window is the one as wide as the client.
+    for ((i = 0; i < 200; i++)); do
+        e2e_app_gone && fail "the program ended before its main window appeared (see $E2E_TMP/app.log)"
+        e2e_main_window_found && break
+        sleep 0.1
+    done
+    [ -n "$MAIN_WIN" ] || fail "no main window named 'Tovrila', $CLIENT_W pixels wide, within 20 s"
+    e2e_client_origin "$MAIN_WIN"
+    log "main window $MAIN_WIN at ($WIN_X, $WIN_Y) ${WIN_W}x$WIN_H, client origin ($CLIENT_X, $CLIENT_Y)"
+    e2e_expect_client_pixel 196 300 215,0,24 "red swatch of the palette" 20
+}
+
+e2e_main_window_found() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Tovrila' 2>/dev/null); do
+        e2e_geometry "$id"
+        if [ "$WIN_W" -eq "$CLIENT_W" ] && [ "$WIN_H" -gt "$CLIENT_H" ]; then
+            MAIN_WIN=$id
+            return 0
+        fi
+    done
+    return 1
+}
