@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "app/MainDlg.h"
+#include "canopy/Colour.h"
+#include "engine/CanopyView.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <cstring>
+
+// A main window driven the way a user drives it: clicks on its client area and its controls, with every
+// blocking question answered from a script.
+namespace harness {
+
+inline constexpr int kOriginX = 10;
+inline constexpr int kOriginY = 13;
+
+// What the supplied palette picture shows at each row's sample point.
+struct Swatch {
+    const char *code;
+    int x;
+    int y;
+    COLORREF picture;
+};
+inline constexpr Swatch kSwatches[] = {
+    {"BBY", 26, 271, MakeColour(49, 0, 99)},     {"MAG", 53, 271, MakeColour(247, 0, 190)},
+    {"NEP", 81, 271, MakeColour(255, 73, 246)},  {"WAT", 109, 271, MakeColour(247, 48, 74)},
+    {"TGR", 138, 271, MakeColour(247, 81, 16)},  {"LEM", 169, 271, MakeColour(214, 255, 1)},
+    {"YEL", 196, 271, MakeColour(247, 231, 0)},  {"GOL", 222, 271, MakeColour(255, 190, 0)},
+    {"LGR", 250, 271, MakeColour(148, 223, 0)},  {"KGR", 279, 271, MakeColour(0, 154, 49)},
+    {"JAD", 26, 300, MakeColour(0, 134, 139)},   {"WHT", 53, 300, MakeColour(255, 255, 255)},
+    {"LBL", 81, 300, MakeColour(115, 207, 255)}, {"TUR", 109, 300, MakeColour(1, 141, 215)},
+    {"RBL", 138, 300, MakeColour(0, 55, 239)},   {"NBL", 169, 300, MakeColour(0, 8, 108)},
+    {"RED", 196, 300, MakeColour(215, 0, 24)},   {"SIL", 222, 300, MakeColour(141, 143, 141)},
+    {"BLK", 250, 300, MakeColour(69, 49, 49)},   {"ORN", 279, 300, MakeColour(239, 48, 0)},
+};
+
+inline const Swatch &SwatchOf(const char *code)
+{
+    for (const Swatch &s : kSwatches)
+        if (std::strcmp(s.code, code) == 0)
+            return s;
+    return kSwatches[0];
+}
+inline QPoint SwatchPoint(const char *code)
+{
+    const Swatch &s = SwatchOf(code);
+    return {s.x, s.y};
+}
+inline COLORREF PictureColour(const char *code)
+{
+    return SwatchOf(code).picture;
+}
+
+// The row of the panel named `name` in the view, or -1.
+inline int RowOf(const CCanopyView &view, const char *name)
+{
+    for (int row = 0; row < view.PanelCount(); ++row)
+        if (std::strcmp(view.Panel(row).name, name) == 0)
+            return row;
+    return -1;
+}
+inline QPoint SeedPoint(const CCanopyView &view, int row)
+{
+    return {kOriginX + view.Panel(row).seedX, kOriginY + view.Panel(row).seedY};
+}
+inline QPoint SeedPoint(CMainDlg &dlg, CanopyKind kind, const char *name)
+{
+    const CCanopyView &view = *dlg.Canopies().View(kind);
+    return SeedPoint(view, RowOf(view, name));
+}
+inline COLORREF PanelColour(CMainDlg &dlg, CanopyKind kind, const char *name)
+{
+    const CCanopyView &view = *dlg.Canopies().View(kind);
+    return view.Panel(RowOf(view, name)).colour;
+}
+inline COLORREF ShownAt(CMainDlg &dlg, QPoint p)
+{
+    return dlg.Surface().GetPixel(p.x(), p.y());
+}
+
+// Lets the window take every paint and activation it has been asked for.
+inline void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Shows the window and waits until it has been painted once.
+inline bool Show(CMainDlg &dlg)
+{
+    dlg.show();
+    if (!QTest::qWaitForWindowExposed(&dlg))
+        return false;
+    Settle();
+    dlg.Client()->repaint();
+    return true;
+}
+
+inline void Click(CMainDlg &dlg, QPoint p)
+{
+    QTest::mouseClick(dlg.Client(), Qt::LeftButton, Qt::NoModifier, p);
+}
+inline void Click(CMainDlg &dlg, int x, int y)
+{
+    Click(dlg, QPoint(x, y));
+}
+
+inline QPushButton *Button(const CMainDlg &dlg, int id)
+{
+    return dlg.Client()->findChild<QPushButton *>(QString::number(id));
+}
+inline QCheckBox *MatchRibsBox(const CMainDlg &dlg)
+{
+    return dlg.Client()->findChild<QCheckBox *>(QStringLiteral("1033"));
+}
+
+inline void ClickButton(CMainDlg &dlg, int id)
+{
+    QTest::mouseClick(Button(dlg, id), Qt::LeftButton);
+}
+// Clicks the box's indicator, where a click toggles it whatever the length of its text.
+inline void ClickMatchRibs(CMainDlg &dlg)
+{
+    QCheckBox *box = MatchRibsBox(dlg);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+// Selects a tab by a click on it, then lets the window repaint the drawing area for that kind.
+inline void ClickTab(CMainDlg &dlg, int index)
+{
+    QTest::mouseClick(dlg.TabCtrl(), Qt::LeftButton, Qt::NoModifier, dlg.TabCtrl()->tabRect(index).center());
+    Settle();
+}
+
+// Picks a colour from the palette picture and fills a panel of the shown kind with it.
+inline void Colour(CMainDlg &dlg, const char *code, const char *panel)
+{
+    Click(dlg, SwatchPoint(code));
+    Click(dlg, SeedPoint(dlg, dlg.CurrentKind(), panel));
+}
+
+} // namespace harness

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/UserDialogs.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers every blocking question of the main window from queues that the test fills, and records each
+// question as it was asked. A question with no answer queued is answered as a user who cancels would
+// answer it, and is counted in `unscripted`, so a test can tell a prompt it did not expect.
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    enum class Kind { YesNo, Message, SaveFile, OpenFile, Printer, Run };
+
+    struct Prompt {
+        Kind kind;
+        QString text;    // the question or message; the class name of a dialog that was run
+        QString caption; // the caption; the window title of a dialog that was run
+    };
+
+    std::deque<bool> yesNo;
+    std::deque<QString> saveFiles; // an empty path is a cancelled file dialog
+    std::deque<QString> openFiles;
+    std::deque<bool> printers;
+    // Each runs the dialog it is handed in place of its modal loop and returns the result code.
+    std::deque<std::function<int(QDialog &)>> runs;
+
+    std::vector<Prompt> asked;
+    int unscripted = 0;
+
+    static std::function<int(QDialog &)> Accept()
+    {
+        return [](QDialog &dialog) {
+            dialog.accept();
+            return dialog.result();
+        };
+    }
+    static std::function<int(QDialog &)> Reject()
+    {
+        return [](QDialog &dialog) {
+            dialog.reject();
+            return dialog.result();
+        };
+    }
+
+    int Count(Kind kind) const
+    {
+        int n = 0;
+        for (const Prompt &p : asked)
+            n += p.kind == kind ? 1 : 0;
+        return n;
+    }
+    bool AllAnswersUsed() const
+    {
+        return yesNo.empty() && saveFiles.empty() && openFiles.empty() && printers.empty() && runs.empty();
+    }
+
+    bool AskYesNo(QWidget *, const QString &text, const QString &caption) override
+    {
+        asked.push_back({Kind::YesNo, text, caption});
+        return Take(yesNo, false);
+    }
+    void ShowMessage(QWidget *, const QString &text, const QString &caption) override
+    {
+        asked.push_back({Kind::Message, text, caption});
+    }
+    QString ChooseSaveFile(QWidget *) override
+    {
+        asked.push_back({Kind::SaveFile, {}, {}});
+        return Take(saveFiles, QString());
+    }
+    QString ChooseOpenFile(QWidget *) override
+    {
+        asked.push_back({Kind::OpenFile, {}, {}});
+        return Take(openFiles, QString());
+    }
+    bool ChoosePrinter(QWidget *, QPrinter &) override
+    {
+        asked.push_back({Kind::Printer, {}, {}});
+        return Take(printers, false);
+    }
+    int Run(QDialog &dialog) override
+    {
+        asked.push_back(
+            {Kind::Run, QString::fromLatin1(dialog.metaObject()->className()), dialog.windowTitle()});
+        const auto run = Take(runs, Reject());
+        return run(dialog);
+    }
+
+private:
+    template <typename T> T Take(std::deque<T> &queue, T cancelled)
+    {
+        if (queue.empty()) {
+            ++unscripted;
+            return cancelled;
+        }
+        T answer = std::move(queue.front());
+        queue.pop_front();
+        return answer;
+    }
+};
