@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "app/MainDlg.h"
 #include "canopy/Colour.h"
+#include "canopy/FabricPalette.h"
 #include "engine/CanopyView.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <array>
 #include <cstring>
 
 // A main window driven the way a user drives it: clicks on its client area and its controls, with every
@@ -57,6 +59,20 @@ inline QPoint SwatchPoint(const char *code)
 inline COLORREF PictureColour(const char *code)
 {
     return SwatchOf(code).picture;
+}
+
+// FabricPalette is process-wide and every window samples it; each test starts from the default colours,
+// as a fresh run does. The first call must come before any window samples the palette.
+inline void RestorePaletteDefaults()
+{
+    static const std::array<COLORREF, kPaletteRows> defaults = [] {
+        std::array<COLORREF, kPaletteRows> colours{};
+        for (int i = 0; i < kPaletteRows; ++i)
+            colours[static_cast<std::size_t>(i)] = FabricPalette[i].colour;
+        return colours;
+    }();
+    for (int i = 0; i < kPaletteRows; ++i)
+        FabricPalette[i].colour = defaults[static_cast<std::size_t>(i)];
 }
 
 // The row of the panel named `name` in the view, or -1.
