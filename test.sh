@@ -12,6 +12,5 @@ ctest --preset default --parallel "$(jobs)"
 
 build_preset sanitize
 ctest --preset sanitize --parallel "$(jobs)"
-if [ -x build/sanitize/tests/fuzz/design_reader_fuzz ]; then
-    scripts/fuzz.sh build/sanitize/tests/fuzz/design_reader_fuzz 30
-fi
+scripts/fuzz.sh build/sanitize/tests/fuzz/design_reader_fuzz 30
+echo "test.sh: every stage passed"

@@ -16,12 +16,16 @@ work=$(mktemp -d)
 mkdir "$work/corpus" "$work/crashes"
 cp "$seeds"/* "$work/corpus/"
 
+# The fuzzer's own log is long; it is shown only when the run fails.
 status=0
 "$fuzzer" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="$work/crashes/" "$work/corpus" || status=$?
+    -artifact_prefix="$work/crashes/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
 
 if [ "$status" -ne 0 ]; then
+    cat "$work/fuzz.log" >&2
     echo "fuzzing failed (exit $status); inputs that failed are in $work/crashes" >&2
     exit "$status"
 fi
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz.log")
+echo "fuzzing $(basename "$fuzzer") for $seconds s: ${runs:-?} inputs, no crash"
 rm -rf "$work"
