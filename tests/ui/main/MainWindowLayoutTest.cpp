@@ -376,6 +376,89 @@ private slots:
         }
     }
 
+    void legendHasAnEtchedFrameAndTwoTexts()
+    {
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        const RasterSurface &s = dlg.Surface();
+        QCOMPARE(s.GetPixel(300, 270), kEdgeShadow);
+        QCOMPARE(s.GetPixel(301, 270), kEdgeHighlight);
+        QCOMPARE(s.GetPixel(664, 270), kEdgeHighlight);
+        QCOMPARE(s.GetPixel(663, 270), kEdgeShadow);
+        QCOMPARE(s.GetPixel(500, 230), kEdgeShadow);
+        QCOMPARE(s.GetPixel(500, 314), kEdgeHighlight);
+        QCOMPARE(s.GetPixel(666, 270), kWindowColour);
+        // Ink in the rows of each text: two lines from the top, three lines from 33 pixels lower.
+        const auto inkRows = [&](int top, int bottom) {
+            int rows = 0;
+            for (int y = top; y < bottom; ++y) {
+                bool ink = false;
+                for (int x = 302; x < 663 && !ink; ++x) {
+                    const COLORREF c = s.GetPixel(x, y);
+                    ink = RedOf(c) < 128 && GreenOf(c) < 128 && BlueOf(c) < 128;
+                }
+                rows += ink ? 1 : 0;
+            }
+            return rows;
+        };
+        QVERIFY(inkRows(230, 263) > 8);
+        QVERIFY(inkRows(263, 313) > 12);
+        // The block left of the frame is the window's.
+        QCOMPARE(s.GetPixel(297, 240), kWindowColour);
+    }
+
+    void repeatedPaintsDrawTheSamePixels()
+    {
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        const RasterSurface &s = dlg.Surface();
+        const std::vector<std::uint32_t> first(s.Bits(), s.Bits() + s.Width() * s.Height());
+        for (int i = 0; i < 3; ++i) {
+            QEvent activation(QEvent::ActivationChange);
+            QCoreApplication::sendEvent(&dlg, &activation);
+            Settle();
+            dlg.Client()->repaint();
+        }
+        const std::vector<std::uint32_t> again(s.Bits(), s.Bits() + s.Width() * s.Height());
+        QVERIFY(again == first);
+    }
+
+    void repaintsFromAnErasedBackground_data()
+    {
+        QTest::addColumn<int>("trigger");
+        QTest::newRow("activation") << 0;
+        QTest::newRow("tab change") << 1;
+        QTest::newRow("Clear") << 2;
+    }
+    void repaintsFromAnErasedBackground()
+    {
+        QFETCH(int, trigger);
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        // Pixels that no paint step draws: only the erase gives them the window colour again.
+        const QPoint corners[] = {QPoint(670, 3), QPoint(3, 340), QPoint(670, 340)};
+        for (const QPoint p : corners)
+            dlg.Surface().SetPixel(p.x(), p.y(), kBlack);
+        Settle();
+        dlg.Client()->repaint();
+        for (const QPoint p : corners)
+            QCOMPARE(ShownAt(dlg, p), kBlack);
+        if (trigger == 0) {
+            QEvent activation(QEvent::ActivationChange);
+            QCoreApplication::sendEvent(&dlg, &activation);
+        } else if (trigger == 1) {
+            ClickTab(dlg, kNineCell);
+        } else {
+            ClickButton(dlg, 1005);
+        }
+        Settle();
+        for (const QPoint p : corners)
+            QCOMPARE(ShownAt(dlg, p), kWindowColour);
+    }
+
     void theWidgetShowsTheSurface()
     {
         ScriptedDialogs dialogs;
