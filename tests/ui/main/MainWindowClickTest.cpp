@@ -87,6 +87,39 @@ private slots:
         QVERIFY(dialogs.asked.empty());
     }
 
+    void samplingPaintsAPendingPaintFirst()
+    {
+        // A window that has never painted: the palette is read off what its paint would show.
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QCOMPARE(dlg.Surface().GetPixel(196, 300), kBlack);
+        dlg.OnLButtonUp(5, 5);
+        QVERIFY(dlg.PaletteSampled());
+        for (int i = 0; i < kPaletteRows; ++i)
+            QCOMPARE(FabricPalette[i].colour, kSwatches[i].picture);
+    }
+
+    void otherButtonsDoNothing_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void otherButtonsDoNothing()
+    {
+        QFETCH(int, button);
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        const QImage before = Pixels(dlg.Surface());
+        for (const QPoint p : {SwatchPoint("RED"), SeedPoint(dlg, kSevenCell, "1T")})
+            QTest::mouseClick(dlg.Client(), Qt::MouseButton(button), Qt::NoModifier, p);
+        QVERIFY(!dlg.PaletteSampled());
+        QCOMPARE(dlg.CurrentColour(), kWhite);
+        QVERIFY(!dlg.IsModified());
+        QCOMPARE(Pixels(dlg.Surface()), before);
+    }
+
     void sampledPaletteStaysWhenThePictureChanges()
     {
         ScriptedDialogs dialogs;
