@@ -57,7 +57,8 @@ e2e_expect_client_pixel $SEVEN_8R $TANGERINE "rib 8R back on the first tab"
 
 # Exit with a changed drawing asks whether to save; No ends the program without a file dialog.
 e2e_click_client 612 192
-PROMPT=$(e2e_wait_window '^Предупреждение$' 10)
+e2e_wait_window '^Предупреждение$' 10
+PROMPT=$WINDOW
 log "save prompt shown"
 e2e_screenshot prompt >/dev/null
 e2e_geometry "$PROMPT"

@@ -60,27 +60,35 @@ e2e_init() {
     export CUPS_SERVER=localhost:1
 }
 
-# Polls a command until it succeeds: e2e_poll SECONDS COMMAND...
+# Wall-clock bounds for the polling loops: e2e_deadline SECONDS sets the end, e2e_in_time tells
+# whether it is still ahead.
+e2e_now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
+e2e_deadline() { E2E_DEADLINE=$(($(e2e_now_ms) + $1 * 1000)); }
+e2e_in_time() { [ "$(e2e_now_ms)" -lt "$E2E_DEADLINE" ]; }
+
+# Polls a command every 0.1 s until it succeeds or SECONDS have passed: e2e_poll SECONDS COMMAND...
 e2e_poll() {
-    local seconds=$1
+    local seconds=$1 end
     shift
-    local tries=$((seconds * 10)) i
-    for ((i = 0; i < tries; i++)); do
+    end=$(($(e2e_now_ms) + seconds * 1000))
+    while :; do
         "$@" && return 0
+        [ "$(e2e_now_ms)" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 e2e_display_up() { xdpyinfo -display "$1" >/dev/null 2>&1; }
 
 # Starts Xvfb on the first free display from :100 up and exports DISPLAY. No window manager runs.
 e2e_start_xvfb() {
-    local n pid i
+    local n pid
     for ((n = 100; n < 200; n++)); do
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -dpi 96 -nocursor >"$E2E_TMP/xvfb-$n.log" 2>&1 &
         pid=$!
-        for ((i = 0; i < 100; i++)); do
+        # A display in use makes Xvfb end at once; then the next number is tried.
+        e2e_deadline 10
+        while e2e_in_time; do
             if ! kill -0 "$pid" 2>/dev/null; then
                 break
             fi
@@ -102,25 +110,27 @@ e2e_start_xvfb() {
 
 # Starts the program: e2e_start_app BINARY. Its output goes to app.log in the work folder.
 e2e_start_app() {
-    local binary=$1
-    [ -x "$binary" ] || fail "program not found or not executable: $binary"
+    local binary
+    binary=$(realpath -e "$1" 2>/dev/null) && [ -x "$binary" ] || fail "program not found or not executable: $1"
     (cd "$E2E_TMP/home" && exec "$binary") >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=("$E2E_APP_PID")
 }
 
-# Prints the id of a visible window whose name matches the regular expression, waiting up to SECONDS.
 e2e_find_window() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
+# Waits up to SECONDS for a shown window whose name matches the regular expression and sets WINDOW to
+# its id: e2e_wait_window PATTERN [SECONDS].
 e2e_wait_window() {
-    local pattern=$1 seconds=${2:-20} tries i id
-    tries=$((seconds * 10))
-    for ((i = 0; i < tries; i++)); do
+    local pattern=$1 seconds=${2:-20} id
+    WINDOW=
+    e2e_deadline "$seconds"
+    while e2e_in_time; do
         id=$(e2e_find_window "$pattern")
         if [ -n "$id" ]; then
-            echo "$id"
+            WINDOW=$id
             return 0
         fi
         if [ -n "$E2E_APP_PID" ] && ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
@@ -140,10 +150,15 @@ e2e_window_hidden() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# Sets WIN_X, WIN_Y, WIN_W, WIN_H to the window's absolute position and size.
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H to the window's absolute position and size; fails the test when the
+# window is gone. e2e_try_geometry returns 1 instead.
 e2e_geometry() {
+    e2e_try_geometry "$1" || fail "window $1 is gone"
+}
+
+e2e_try_geometry() {
     local info
-    info=$(xwininfo -id "$1" 2>/dev/null) || fail "window $1 is gone"
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
     WIN_X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
     WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
     WIN_W=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
@@ -181,9 +196,9 @@ e2e_client_pixel() {
 
 # Waits until client pixel (X, Y) shows R,G,B: e2e_expect_client_pixel X Y R,G,B WHAT [SECONDS].
 e2e_expect_client_pixel() {
-    local x=$1 y=$2 want=$3 what=$4 seconds=${5:-10} tries i got=
-    tries=$((seconds * 10))
-    for ((i = 0; i < tries; i++)); do
+    local x=$1 y=$2 want=$3 what=$4 seconds=${5:-10} got=
+    e2e_deadline "$seconds"
+    while e2e_in_time; do
         got=$(e2e_client_pixel "$x" "$y")
         [ "$got" = "$want" ] && { log "ok: $what at client ($x, $y) is ($got)"; return 0; }
         sleep 0.1
@@ -198,7 +213,6 @@ e2e_click_client() {
 
 e2e_click_screen() {
     xdotool mousemove --sync "$1" "$2" || fail "cannot move the pointer to ($1, $2)"
-    sleep 0.05
     xdotool click 1 || fail "cannot click at ($1, $2)"
 }
 
@@ -208,10 +222,13 @@ e2e_click_window() {
     e2e_click_screen $((WIN_X + $2)) $((WIN_Y + $3))
 }
 
-# Gives a window the keyboard focus (there is no window manager to do it).
+# Gives a window the keyboard focus (there is no window manager to do it) and waits until it has it.
 e2e_focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" || fail "cannot focus window $1"
+    xdotool windowfocus "$1" || fail "cannot focus window $1"
+    e2e_poll 5 e2e_has_focus "$1" || fail "window $1 did not get the keyboard focus within 5 s"
 }
+
+e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 e2e_type() {
     xdotool type --delay 20 -- "$1" || fail "cannot type '$1'"
@@ -226,9 +243,9 @@ e2e_window_name() {
 }
 
 e2e_wait_window_name() {
-    local id=$1 want=$2 seconds=${3:-10} tries i got=
-    tries=$((seconds * 10))
-    for ((i = 0; i < tries; i++)); do
+    local id=$1 want=$2 seconds=${3:-10} got=
+    e2e_deadline "$seconds"
+    while e2e_in_time; do
         got=$(e2e_window_name "$id")
         [ "$got" = "$want" ] && { log "ok: window caption is '$got'"; return 0; }
         sleep 0.1
@@ -260,12 +277,12 @@ e2e_wait_app_exit() {
 # click samples the palette off the screen, so nothing may be clicked before it is there.
 # Sets MAIN_WIN, MENU_H and the client origin.
 e2e_launch() {
-    local i
     e2e_start_xvfb
     e2e_start_app "$1"
     MAIN_WIN=
     # Menus are windows named like the main window too; the main window is the one as wide as the client.
-    for ((i = 0; i < 200; i++)); do
+    e2e_deadline 20
+    while e2e_in_time; do
         e2e_app_gone && fail "the program ended before its main window appeared (see $E2E_TMP/app.log)"
         e2e_main_window_found && break
         sleep 0.1
@@ -279,7 +296,7 @@ e2e_launch() {
 e2e_main_window_found() {
     local id
     for id in $(xdotool search --onlyvisible --name '^Tovrila' 2>/dev/null); do
-        e2e_geometry "$id"
+        e2e_try_geometry "$id" || continue
         if [ "$WIN_W" -eq "$CLIENT_W" ] && [ "$WIN_H" -gt "$CLIENT_H" ]; then
             MAIN_WIN=$id
             return 0

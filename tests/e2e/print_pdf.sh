@@ -49,7 +49,8 @@ e2e_expect_client_pixel 231 79 $TANGERINE "rib 6R following 2B"
 
 # The order details: name, size and a comment of three lines, the middle one empty; then OK.
 e2e_click_client 612 111
-OPTIONS=$(e2e_wait_window '^Опции$' 10)
+e2e_wait_window '^Опции$' 10
+OPTIONS=$WINDOW
 e2e_focus "$OPTIONS"
 e2e_click_window "$OPTIONS" 135 21
 e2e_type "sabre2"
@@ -66,7 +67,8 @@ e2e_wait_window_gone "$OPTIONS" 10
 # Print: without a printer the dialog offers printing to a PDF file; its output file box is above the
 # Print button.
 e2e_click_client 612 144
-PRINT=$(e2e_wait_window '^Print$' 20)
+e2e_wait_window '^Print$' 20
+PRINT=$WINDOW
 log "print dialog shown"
 e2e_focus "$PRINT"
 e2e_geometry "$PRINT"
@@ -98,7 +100,8 @@ e2e_expect_client_pixel 257 65 $TANGERINE "seven-cell 2T after printing"
 
 # Printing does not save: the order details and colours are still unsaved, so Exit asks; No ends.
 e2e_click_client 612 192
-PROMPT=$(e2e_wait_window '^Предупреждение$' 10)
+e2e_wait_window '^Предупреждение$' 10
+PROMPT=$WINDOW
 e2e_geometry "$PROMPT"
 e2e_click_window "$PROMPT" $((WIN_W - 45)) $((WIN_H - 23))
 e2e_wait_app_exit 20

@@ -56,7 +56,8 @@ e2e_wait_popup() {
 # Types a full path into the file dialog's name box and confirms it with Enter.
 answer_file_dialog() {
     local title=$1 path=$2 dialog
-    dialog=$(e2e_wait_window "^$title\$" 15)
+    e2e_wait_window "^$title\$" 15
+    dialog=$WINDOW
     log "file dialog '$title' shown"
     e2e_focus "$dialog"
     e2e_screenshot "dialog-${title// /-}" >/dev/null
