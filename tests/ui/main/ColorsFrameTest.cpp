@@ -21,7 +21,7 @@ QImage Render(CColorsFrame &frame)
 {
     QImage image(frame.size(), QImage::Format_RGB32);
     // A colour the list never draws, so any pixel its paint leaves out shows.
-    image.fill(Qt::magenta);
+    image.fill(qRgb(255, 0, 255));
     frame.render(&image);
     return image;
 }
