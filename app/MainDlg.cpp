@@ -349,10 +349,12 @@ bool CMainDlg::SaveDesign()
     const QString path = dialogs.ChooseSaveFile(this);
     bool saved = false;
     if (!path.isEmpty()) {
-        // The old file is replaced only once the whole design is written.
+        // The old file is replaced only once the whole design is written. Only a regular file is
+        // replaced: a device or a folder of that name is never swapped for a design.
         const std::string bytes = EncodeDesignFile(CurrentKind(), details, canopySet);
+        const QFileInfo target(path);
         QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) &&
+        saved = (!target.exists() || target.isFile()) && file.open(QIODevice::WriteOnly) &&
                 file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
                     static_cast<qint64>(bytes.size()) &&
                 file.commit();
@@ -430,4 +432,6 @@ void CMainDlg::OnColors()
 
 void CMainDlg::OnAbout()
 {
+    CAboutDlg about(this);
+    dialogs.Run(about);
 }

@@ -425,6 +425,7 @@ private slots:
         QTest::newRow("folder that does not exist") << "missing/design.txt";
         QTest::newRow("a folder") << "folder";
         QTest::newRow("a file of the kernel") << "/proc/version";
+        QTest::newRow("a device") << "/dev/null";
     }
     void saveThatCannotWriteKeepsEverything()
     {
@@ -437,6 +438,7 @@ private slots:
         const QString path = QFileInfo(target).isAbsolute() ? target : dir.filePath(target);
         const QByteArray oldTarget = ReadAll(path);
         const bool existed = QFileInfo::exists(path);
+        const bool wasFile = QFileInfo(path).isFile();
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
@@ -460,6 +462,7 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - first"));
         QCOMPARE(Encoded(dlg), design);
         QCOMPARE(QFileInfo::exists(path), existed);
+        QCOMPARE(QFileInfo(path).isFile(), wasFile);
         QCOMPARE(ReadAll(path), oldTarget);
         QCOMPARE(ReadAll(dir.filePath(QStringLiteral("folder/inside.txt"))), QByteArray("inside"));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
