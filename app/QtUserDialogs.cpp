@@ -1,6 +1,6 @@
 #include "app/QtUserDialogs.h"
 
-#include <QAbstractButton>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -8,6 +8,21 @@
 #include <QPrinter>
 
 namespace {
+
+// Keeps a widget hidden whenever its dialog tries to show it again.
+class KeepHidden : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            static_cast<QWidget *>(watched)->hide();
+        return false;
+    }
+};
 
 QString ChooseFile(QWidget *owner, QFileDialog::AcceptMode mode)
 {
@@ -59,9 +74,11 @@ bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    // The CUPS dialog shows its page-range box whatever the options say.
-    if (auto *range = dialog.findChild<QGroupBox *>(QStringLiteral("gbPrintRange")))
+    // The CUPS dialog shows its page-range box whatever the options say, each time it lays itself out.
+    if (auto *range = dialog.findChild<QGroupBox *>(QStringLiteral("gbPrintRange"))) {
+        range->installEventFilter(new KeepHidden(&dialog));
         range->hide();
+    }
     dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec() == QDialog::Accepted;
 }
