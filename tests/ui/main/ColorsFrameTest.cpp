@@ -54,15 +54,6 @@ QList<QPair<int, int>> TextLines(const QImage &image, int left, int right)
     return lines;
 }
 
-QAction *MenuItem(CMainDlg &dlg, int id)
-{
-    for (QAction *top : dlg.Menu()->actions())
-        for (QAction *item : top->menu()->actions())
-            if (!item->isSeparator() && item->data().toInt() == id)
-                return item;
-    return nullptr;
-}
-
 enum class Command { Handler, Button, MenuItem };
 
 void ShowColours(CMainDlg &dlg, Command command)

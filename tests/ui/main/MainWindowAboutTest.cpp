@@ -16,10 +16,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        QAction *about = nullptr;
-        for (QAction *item : dlg.Menu()->actions().at(1)->menu()->actions())
-            if (item->data().toInt() == 32776)
-                about = item;
+        QAction *about = MenuItem(dlg, 32776);
         QVERIFY(about);
         QWidget *owner = nullptr;
         QString title;

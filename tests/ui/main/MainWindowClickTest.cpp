@@ -42,15 +42,6 @@ QStringList PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
     return names;
 }
 
-QAction *MenuItem(CMainDlg &dlg, int id)
-{
-    for (QAction *top : dlg.Menu()->actions())
-        for (QAction *item : top->menu()->actions())
-            if (!item->isSeparator() && item->data().toInt() == id)
-                return item;
-    return nullptr;
-}
-
 } // namespace
 
 class MainWindowClickTest : public QObject

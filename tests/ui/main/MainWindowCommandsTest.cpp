@@ -45,15 +45,6 @@ QByteArray Encoded(CMainDlg &dlg)
     return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
 }
 
-QAction *MenuItem(CMainDlg &dlg, int id)
-{
-    for (QAction *top : dlg.Menu()->actions())
-        for (QAction *item : top->menu()->actions())
-            if (!item->isSeparator() && item->data().toInt() == id)
-                return item;
-    return nullptr;
-}
-
 QList<COLORREF> TableColours(CMainDlg &dlg, CanopyKind kind)
 {
     QList<COLORREF> colours;

@@ -6,8 +6,11 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopyView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -164,6 +167,16 @@ inline void Colour(CMainDlg &dlg, const char *code, const char *panel)
 {
     Click(dlg, SwatchPoint(code));
     Click(dlg, SeedPoint(dlg, dlg.CurrentKind(), panel));
+}
+
+// The menu item with a command id, in either menu.
+inline QAction *MenuItem(CMainDlg &dlg, int id)
+{
+    for (QAction *top : dlg.Menu()->actions())
+        for (QAction *item : top->menu()->actions())
+            if (!item->isSeparator() && item->data().toInt() == id)
+                return item;
+    return nullptr;
 }
 
 } // namespace harness

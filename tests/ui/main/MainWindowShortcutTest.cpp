@@ -6,19 +6,6 @@
 
 using namespace harness;
 
-namespace {
-
-QAction *ItemWithId(CMainDlg &dlg, int id)
-{
-    for (QAction *menu : dlg.Menu()->actions())
-        for (QAction *item : menu->menu()->actions())
-            if (item->data().toInt() == id)
-                return item;
-    return nullptr;
-}
-
-} // namespace
-
 class MainWindowShortcutTest : public QObject
 {
     Q_OBJECT
@@ -46,7 +33,7 @@ private slots:
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         const QKeySequence sequence(static_cast<QKeySequence::StandardKey>(key));
-        QCOMPARE(ItemWithId(dlg, id)->shortcut(), sequence);
+        QCOMPARE(MenuItem(dlg, id)->shortcut(), sequence);
         QTest::keySequence(&dlg, sequence);
         QCOMPARE(dialogs.Count(static_cast<ScriptedDialogs::Kind>(kind)), 1);
         QVERIFY(dlg.isVisible());
@@ -60,7 +47,7 @@ private slots:
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         const QKeySequence quit(QKeySequence::Quit);
-        QAction *exit = ItemWithId(dlg, 32774);
+        QAction *exit = MenuItem(dlg, 32774);
         QCOMPARE(exit->shortcut(), quit);
         Colour(dlg, "RED", "1T");
         QVERIFY(dlg.IsModified());
@@ -80,7 +67,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         for (const int id : {57600, 32781, 32780, 32776})
-            QVERIFY2(ItemWithId(dlg, id)->shortcut().isEmpty(), qPrintable(QString::number(id)));
+            QVERIFY2(MenuItem(dlg, id)->shortcut().isEmpty(), qPrintable(QString::number(id)));
     }
 };
 
