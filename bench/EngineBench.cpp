@@ -141,7 +141,8 @@ void FillOpenCv(benchmark::State &state, Region &r)
     int i = 0;
     for (auto _ : state) {
         const int value = static_cast<int>(PixelFromColour(kColours[++i & 1]));
-        cv::floodFill(pixels, cv::Point(r.seedX, r.seedY), cv::Scalar(value), nullptr, cv::Scalar(0), cv::Scalar(0), 4);
+        cv::floodFill(pixels, cv::Point(r.seedX, r.seedY), cv::Scalar(value), nullptr, cv::Scalar(0),
+                      cv::Scalar(0), 4);
         benchmark::ClobberMemory();
     }
     Label(state, r);
@@ -150,12 +151,26 @@ BENCHMARK_CAPTURE(FillOpenCv, large, Large());
 BENCHMARK_CAPTURE(FillOpenCv, small, Small());
 #endif
 
+// A region filled with the colour it already has, as the propagation along links does for all but the
+// first panel of a cell: nothing changes, but every pixel is still visited, and none stops the fill.
+void FillSameColour(benchmark::State &state, Region &r)
+{
+    r.surface.SelectObject(MakeBrush(kColours[0]));
+    for (auto _ : state) {
+        r.surface.FloodFill(r.seedX, r.seedY, kBlack);
+        benchmark::ClobberMemory();
+    }
+    Label(state, r);
+}
+
 BENCHMARK_CAPTURE(FillScanline, large, Large());
 BENCHMARK_CAPTURE(FillReference, large, Large());
 BENCHMARK_CAPTURE(CopyBoundingBox, large, Large());
 BENCHMARK_CAPTURE(FillScanline, small, Small());
 BENCHMARK_CAPTURE(FillReference, small, Small());
 BENCHMARK_CAPTURE(CopyBoundingBox, small, Small());
+BENCHMARK_CAPTURE(FillSameColour, large, Large());
+BENCHMARK_CAPTURE(FillSameColour, small, Small());
 
 // One accepted click as the main window makes it: the top panel of the centre cell, the whole cell
 // following it.
@@ -167,8 +182,8 @@ void ClickWithMatchRibs(benchmark::State &state)
     const PanelRecord &top = set.View(kSevenCell)->Panel(0);
     int i = 0;
     for (auto _ : state) {
-        const int filled = set.FillAt(surface, kSevenCell, kOriginX + top.seedX, kOriginY + top.seedY, kOriginX,
-                                      kOriginY, kColours[++i & 1]);
+        const int filled = set.FillAt(surface, kSevenCell, kOriginX + top.seedX, kOriginY + top.seedY,
+                                      kOriginX, kOriginY, kColours[++i & 1]);
         set.SyncColors(surface, kSevenCell, kOriginX, kOriginY, true);
         benchmark::DoNotOptimize(filled);
     }

@@ -79,6 +79,13 @@ private:
         int left;
         int right; // included
     };
+    // A painted span whose neighbouring row y + dy still has to be looked at between left and right.
+    struct Segment {
+        int y;
+        int left;
+        int right; // included
+        int dy;
+    };
 
     std::uint32_t &At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -92,8 +99,10 @@ private:
     PenRef pen;
     BrushRef brush;
     // Scratch of the fill, kept so that a click allocates nothing once the surface has filled before.
+    // The visited bitmap is all clear between fills.
     std::vector<Span> fillSpans;
-    std::vector<std::pair<int, int>> fillSeeds;
+    std::vector<Segment> fillSegments;
+    std::vector<std::uint64_t> fillVisited;
 };
 
 // Conversions between a stored pixel word (0xffRRGGBB) and a COLORREF (0x00BBGGRR).
