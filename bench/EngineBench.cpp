@@ -190,7 +190,7 @@ void ClickWithMatchRibs(benchmark::State &state)
 }
 BENCHMARK(ClickWithMatchRibs);
 
-// A redraw from the tables with every panel coloured, as after an Open.
+// A redraw from the tables with every panel coloured.
 void DrawDirty(benchmark::State &state)
 {
     const CanopyKind kind = static_cast<CanopyKind>(state.range(0));
@@ -199,7 +199,11 @@ void DrawDirty(benchmark::State &state)
     CCanopyView &view = *set.View(kind);
     for (int row = 0; row < view.PanelCount(); ++row)
         view.SetPanelColour(row, kColours[row & 1]);
+    // As after Clear or Open: the drawing area is erased, then the canopy is drawn from the tables.
+    const Rect area{kDrawAreaLeft, kDrawAreaTop, kDrawAreaLeft + kDrawAreaWidth,
+                    kDrawAreaTop + kDrawAreaHeight};
     for (auto _ : state) {
+        surface.FillRect(area, kWindow);
         view.MarkDirty();
         set.DrawCanopy(surface, kind, kOriginX, kOriginY);
         benchmark::ClobberMemory();

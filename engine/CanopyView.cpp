@@ -199,6 +199,7 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
     DrainPending(surface, originX, originY);
 
     const int count = PanelCount();
+    bool spread = false;
     for (int row = 0; row < count; ++row) {
         const PanelRecord &panel = Panel(row);
         const COLORREF c = surface.GetPixel(originX + panel.seedX, originY + panel.seedY);
@@ -216,8 +217,11 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
             surface.FloodFill(originX + linked.seedX, originY + linked.seedY, kBlack);
             pending.push_back(k);
         }
-        CopyToPicture(surface);
+        spread = true;
     }
+    // Nothing reads the picture while the pass runs, so one copy after it serves every spreading row.
+    if (spread)
+        CopyToPicture(surface);
 
     // Rows before a spreading row were filled on screen but not read again in this pass; reading them
     // now keeps the table equal to the screen, so a design saved or printed after any click is whole.

@@ -80,32 +80,23 @@ e2e_poll() {
 
 e2e_display_up() { xdpyinfo -display "$1" >/dev/null 2>&1; }
 
-# Starts Xvfb on the first free display from :100 up and exports DISPLAY. No window manager runs.
+# Starts Xvfb on a display it finds free itself and exports DISPLAY. No window manager runs. The server
+# writes its display number once it listens, so another test's server can never be mistaken for ours.
 e2e_start_xvfb() {
-    local n pid
-    for ((n = 100; n < 200; n++)); do
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -dpi 96 -nocursor >"$E2E_TMP/xvfb-$n.log" 2>&1 &
-        pid=$!
-        # A display in use makes Xvfb end at once; then the next number is tried.
-        e2e_deadline 10
-        while e2e_in_time; do
-            if ! kill -0 "$pid" 2>/dev/null; then
-                break
-            fi
-            if e2e_display_up ":$n"; then
-                E2E_XVFB_PID=$pid
-                E2E_PIDS+=("$pid")
-                export DISPLAY=":$n"
-                log "Xvfb on $DISPLAY"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    echo "no free display for Xvfb from :100 to :199" >&2
-    exit 1
+    local fifo="$E2E_TMP/xvfb-display" n= pid
+    mkfifo "$fifo" || { echo "cannot make $fifo" >&2; exit 1; }
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -dpi 96 -nocursor 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    read -r -t 20 n <"$fifo" || true
+    if [ -z "$n" ] || ! kill -0 "$pid" 2>/dev/null; then
+        echo "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")" >&2
+        exit 1
+    fi
+    E2E_XVFB_PID=$pid
+    export DISPLAY=":$n"
+    e2e_poll 10 e2e_display_up "$DISPLAY" || { echo "Xvfb on $DISPLAY does not answer" >&2; exit 1; }
+    log "Xvfb on $DISPLAY"
 }
 
 # Starts the program: e2e_start_app BINARY. Its output goes to app.log in the work folder.
