@@ -3,6 +3,7 @@
 #include "app/UserDialogs.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QString>
 
 #include <deque>
@@ -27,6 +28,8 @@ public:
     std::deque<QString> saveFiles; // an empty path is a cancelled file dialog
     std::deque<QString> openFiles;
     std::deque<bool> printers;
+    // Where a confirmed print dialog sends the page; empty leaves the printer as the command set it.
+    QString printToFile;
     // Each runs the dialog it is handed in place of its modal loop and returns the result code.
     std::deque<std::function<int(QDialog &)>> runs;
 
@@ -79,10 +82,15 @@ public:
         asked.push_back({Kind::OpenFile, {}, {}});
         return Take(openFiles, QString());
     }
-    bool ChoosePrinter(QWidget *, QPrinter &) override
+    bool ChoosePrinter(QWidget *, QPrinter &printer) override
     {
-        asked.push_back({Kind::Printer, {}, {}});
-        return Take(printers, false);
+        asked.push_back({Kind::Printer, printer.docName(), {}});
+        const bool confirmed = Take(printers, false);
+        if (confirmed && !printToFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFile);
+        }
+        return confirmed;
     }
     int Run(QDialog &dialog) override
     {
