@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -88,10 +89,23 @@ void SelectItem(QComboBox &list, const std::string &bytes, int position)
     list.setCurrentIndex(position >= 0 && position < list.count() ? position : -1);
 }
 
+// The order texts are stored in Windows-1251: a character it cannot hold is refused, and the user is
+// told why nothing appeared.
+void ExplainRefusal(QWidget &box, const QString &after, const TypedEdit &typed)
+{
+    const QString put = after.mid(typed.position, typed.typedLength);
+    const bool unencodable =
+        std::any_of(put.begin(), put.end(), [](QChar c) { return !IsCp1251Encodable(c.unicode()); });
+    if (unencodable)
+        QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())),
+                           QStringLiteral("Этот знак нельзя сохранить в заказе"), &box);
+}
+
 void ApplyRule(QLineEdit &edit, const TypingRule &rule, QString &lastText)
 {
     const QString after = edit.text();
     const TypedEdit typed = ExamineEdit(rule, lastText, after, edit.cursorPosition());
+    ExplainRefusal(edit, after, typed);
     const QString result = ApplyEdit(after, typed);
     if (result != after) {
         edit.setText(result);
@@ -252,6 +266,7 @@ void COptionsDlg::OnCommentChanged()
     const QString after = CommentOf(*commentEdit);
     const TypedEdit typed =
         ExamineEdit(kCommentRule, commentText, after, commentEdit->textCursor().position());
+    ExplainRefusal(*commentEdit, after, typed);
     if (typed.kept.size() != typed.typedLength || ApplyEdit(after, typed) != after) {
         // The correction joins the user's own edit, so one undo takes back both.
         QTextCursor cursor(commentEdit->document());

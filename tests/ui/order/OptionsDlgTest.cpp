@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -84,6 +85,8 @@ private slots:
     void listItems();
     void typing_data();
     void typing();
+    void explainsARefusedCharacter_data();
+    void explainsARefusedCharacter();
     void loadedTextsStayWhole();
     void listSelection_data();
     void listSelection();
@@ -298,6 +301,38 @@ void OptionsDlgTest::typing()
                                     : id == u"1023" ? details.size
                                                     : details.comment);
     QCOMPARE(result, stored);
+}
+
+void OptionsDlgTest::explainsARefusedCharacter_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("explained");
+    QTest::newRow("name, a tick") << "1022"
+                                  << "a✓" << true;
+    QTest::newRow("comment, a Chinese letter") << "1036"
+                                               << "中" << true;
+    QTest::newRow("name, Cyrillic") << "1022"
+                                    << "ёж" << false;
+    QTest::newRow("size, a letter") << "1023"
+                                    << "a" << false;
+}
+
+void OptionsDlgTest::explainsARefusedCharacter()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, typed);
+    QFETCH(bool, explained);
+    OrderDetails details;
+    COptionsDlg dialog(details);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QToolTip::hideText();
+    QWidget *box = dialog.findChild<QWidget *>(id);
+    box->setFocus();
+    TypeText(box, typed);
+    QCOMPARE(QToolTip::text() == QStringLiteral("Этот знак нельзя сохранить в заказе"), explained);
 }
 
 void OptionsDlgTest::loadedTextsStayWhole()
