@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
 ensure_packages
-build_preset default
+build_preset default tovrila
 exec build/default/app/tovrila "$@"

@@ -34,7 +34,10 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build_preset PRESET [TARGET...]: configures and builds the preset, or only the targets named.
 build_preset() {
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" --parallel "$(jobs)"
+    local preset=$1
+    shift
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --parallel "$(jobs)" ${1:+--target "$@"}
 }
