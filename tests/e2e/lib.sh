@@ -9,6 +9,10 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 CLIENT_W=677
 CLIENT_H=345
 
+# The seven-cell panel table in its order: top panels, bottom panels, ribs, stabilizers, slider.
+SEVEN_PANELS=(1T 2T 3T 4T 5T 6T 7T 1B 2B 3B 4B 5B 6B 7B
+    " 1R" " 2R" " 3R" " 4R" " 5R" " 6R" " 7R" " 8R" " 9R" 10R 11R 12R 13R 14R 15R 1S 2S SL)
+
 E2E_PIDS=()
 E2E_XVFB_PID=
 E2E_APP_PID=

@@ -9,9 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 RED=215,0,24
 TANGERINE=247,81,16
 
-SEVEN_PANELS=(1T 2T 3T 4T 5T 6T 7T 1B 2B 3B 4B 5B 6B 7B
-    " 1R" " 2R" " 3R" " 4R" " 5R" " 6R" " 7R" " 8R" " 9R" 10R 11R 12R 13R 14R 15R 1S 2S SL)
-
 # What the form must list: the order details as typed (the name in capitals, the size in digits only),
 # 1T red, cell 2 (2T, 2B and its ribs 5R and 6R) tangerine, the rest white, and a comment whose empty
 # middle line is not printed.

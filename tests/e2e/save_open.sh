@@ -10,10 +10,6 @@ RED=215,0,24
 WHITE=255,255,255
 SEVEN_3T="389 62"  # seed (379, 49) + drawing origin (10, 13)
 
-# The seven-cell panel table in its order: top panels, bottom panels, ribs, stabilizers, slider.
-SEVEN_PANELS=(1T 2T 3T 4T 5T 6T 7T 1B 2B 3B 4B 5B 6B 7B
-    " 1R" " 2R" " 3R" " 4R" " 5R" " 6R" " 7R" " 8R" " 9R" 10R 11R 12R 13R 14R 15R 1S 2S SL)
-
 # The design file of a seven-cell canopy with empty order details, 3T red and every other panel white.
 expected_design() {
     local name code
