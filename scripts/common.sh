@@ -3,7 +3,7 @@
 
 TOVRILA_PACKAGES=(
     cmake g++ clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libssl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxkbcommon-dev libssl-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick poppler-utils
     fonts-dejavu-core fonts-urw-base35
