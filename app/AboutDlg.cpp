@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/AboutTexts.h"
-#include "app/DialogUnits.h"
+#include "order/DialogUnits.h"
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 

@@ -3,7 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DialogUnits.h"
+#include "order/DialogUnits.h"
 #include "app/PrinterPage.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"

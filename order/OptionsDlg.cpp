@@ -1,6 +1,7 @@
 #include "order/OptionsDlg.h"
 
 #include "order/Cp1251.h"
+#include "order/DialogUnits.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,18 +17,6 @@
 #include <string>
 
 namespace {
-
-// The template's dialog units in pixels of this program's windows. Each edge is mapped and rounded on
-// its own, as the platform maps a dialog rectangle, so neighbouring controls keep their gaps.
-constexpr double kUnitX = 1.5;
-constexpr double kUnitY = 1.625;
-
-QRect DialogRect(int x, int y, int width, int height)
-{
-    const int left = qRound(x * kUnitX);
-    const int top = qRound(y * kUnitY);
-    return {left, top, qRound((x + width) * kUnitX) - left, qRound((y + height) * kUnitY) - top};
-}
 
 // A drop-down list's template height includes its opened list; closed it is as high as an edit box.
 constexpr int kClosedListHeight = 13;
