@@ -63,11 +63,23 @@ extracted="$E2E_TMP/extracted"
 dpkg-deb -x "$deb" "$extracted" || fail "cannot unpack $deb"
 check_tree "$extracted/usr"
 
+# dpkg refuses at once while another dpkg or apt holds its lock; wait for it, within a bound.
+dpkg_waiting() {
+    local deadline=$((SECONDS + 120))
+    until dpkg "$@" >"$E2E_TMP/dpkg.log" 2>&1; do
+        grep -q 'lock' "$E2E_TMP/dpkg.log" && [ $SECONDS -lt $deadline ] || return 1
+        sleep 1
+    done
+}
+
+# Two test runs on one machine would install and remove the same package under each other.
+exec 9>/tmp/tovrila-install-test.lock
+[ "$(id -u)" -eq 0 ] && flock -w 300 9
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W tovrila >/dev/null 2>&1; then
-    dpkg -i "$deb" >"$E2E_TMP/dpkg.log" 2>&1 || { dpkg -r tovrila >/dev/null 2>&1; fail "dpkg -i failed: $(cat "$E2E_TMP/dpkg.log")"; }
-    trap 'dpkg -r tovrila >/dev/null 2>&1; e2e_cleanup' EXIT
+    dpkg_waiting -i "$deb" || { dpkg_waiting -r tovrila; fail "dpkg -i failed: $(cat "$E2E_TMP/dpkg.log")"; }
+    trap 'dpkg_waiting -r tovrila; e2e_cleanup' EXIT
     run_installed /usr/bin/tovrila
-    dpkg -r tovrila >/dev/null 2>&1 || fail "dpkg -r tovrila failed"
+    dpkg_waiting -r tovrila || fail "dpkg -r tovrila failed: $(cat "$E2E_TMP/dpkg.log")"
     log "ok: the package installed, started and was removed"
 else
     run_installed "$extracted/usr/bin/tovrila"
