@@ -17,18 +17,6 @@ bool Contains(std::string_view line, std::string_view part)
     return line.find(part) != std::string_view::npos;
 }
 
-const char *KindLine(CanopyKind kind)
-{
-    switch (kind) {
-    case kSevenCell:
-        return "7-cell canopy";
-    case kNineCell:
-        return "9-cell canopy";
-    default:
-        return nullptr;
-    }
-}
-
 // The prefix may stand anywhere in the line; the value always starts at the fixed position. A line that
 // lacks its prefix is used up all the same, so a missing line shifts the ones after it.
 void ReadValueLine(std::istream &in, std::string_view prefix, std::size_t position, std::string &field)
@@ -63,10 +51,22 @@ int CommentCount(std::string_view line)
 
 } // namespace
 
+const char *DesignKindLine(CanopyKind kind)
+{
+    switch (kind) {
+    case kSevenCell:
+        return "7-cell canopy";
+    case kNineCell:
+        return "9-cell canopy";
+    default:
+        return nullptr;
+    }
+}
+
 void WriteDesignFile(std::ostream &out, CanopyKind kind, const OrderDetails &details,
                      const CCanopySet &canopies)
 {
-    const char *kindLine = KindLine(kind);
+    const char *kindLine = DesignKindLine(kind);
     if (kindLine == nullptr || out.rdbuf() == nullptr) {
         out.setstate(std::ios::failbit);
         return;

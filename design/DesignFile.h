@@ -12,6 +12,9 @@ class CCanopySet;
 // The reader takes at most this many comment characters, whatever count the file states.
 inline constexpr int kMaxCommentLength = 255;
 
+// The first line of a design file of `kind`, "7-cell canopy" or "9-cell canopy"; null for any other kind.
+const char *DesignKindLine(CanopyKind kind);
+
 // Writes a whole design file of `kind`: the kind line, the four value lines, the counted comment and the
 // panel section of that kind, as the bytes on disk (every line end CR LF; a comment's own CR LF lands
 // as CR CR LF). `out` should be binary. A kind other than 0 and 1 writes nothing and sets failbit; a

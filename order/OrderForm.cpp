@@ -6,6 +6,7 @@
 #include "order/PrintPage.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,43 @@ std::string FormatDateLine(const std::tm &localTime)
                   NameOf(localTime.tm_wday, kWeekdays), NameOf(localTime.tm_mon, kMonths), localTime.tm_mday,
                   localTime.tm_year + 1900, localTime.tm_hour, localTime.tm_min);
     return buffer;
+}
+
+std::optional<std::tm> ParseFormDate(std::string_view text)
+{
+    constexpr std::string_view kPattern = "dddd-dd-dd dd:dd";
+    if (text.size() != kPattern.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i])
+            return std::nullopt;
+    }
+    const auto number = [text](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok() || hour > 23 || minute > 59)
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_wday = static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding());
+    local.tm_isdst = -1;
+    return local;
 }
 
 void PrintOrderForm(PrintPage &page, const OrderDetails &details, const CCanopySet &canopies, CanopyKind kind,

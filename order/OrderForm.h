@@ -4,7 +4,9 @@
 #include "order/OrderDetails.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class CCanopySet;
 class PrintPage;
@@ -16,3 +18,7 @@ void PrintOrderForm(PrintPage &page, const OrderDetails &details, const CCanopyS
 
 // "Date: %a, %B %d, %Y, %H:%M " in the POSIX locale, whatever locale the program runs in.
 std::string FormatDateLine(const std::tm &localTime);
+
+// A date written "YYYY-MM-DD HH:MM" as local time, with its weekday; nothing when the text is not such
+// a date or names a day or time that does not exist.
+std::optional<std::tm> ParseFormDate(std::string_view text);

@@ -335,6 +335,36 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{MakeTm(2000, 1, 9, 9, 7), "Date: Sun, January 09, 2000, 09:07 "},
                     DateCase{MakeTm(2010, 9, 18, 12, 30), "Date: Sat, September 18, 2010, 12:30 "}));
 
+struct ParsedDateCase {
+    const char *text;
+    const char *line; // the date line it prints, or null when the text is refused
+};
+
+class FormDateTest : public testing::TestWithParam<ParsedDateCase>
+{
+};
+
+TEST_P(FormDateTest, ParsesOrRefuses)
+{
+    const std::optional<std::tm> date = ParseFormDate(GetParam().text);
+    if (GetParam().line == nullptr)
+        EXPECT_FALSE(date.has_value());
+    else
+        EXPECT_EQ(FormatDateLine(date.value()), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FormDateTest,
+    testing::Values(ParsedDateCase{"2003-03-03 14:05", "Date: Mon, March 03, 2003, 14:05 "},
+                    ParsedDateCase{"2024-02-29 00:00", "Date: Thu, February 29, 2024, 00:00 "},
+                    ParsedDateCase{"1999-12-31 23:59", "Date: Fri, December 31, 1999, 23:59 "},
+                    ParsedDateCase{"2023-02-29 10:00", nullptr}, ParsedDateCase{"2003-13-01 10:00", nullptr},
+                    ParsedDateCase{"2003-00-10 10:00", nullptr}, ParsedDateCase{"2003-04-31 10:00", nullptr},
+                    ParsedDateCase{"2003-03-03 24:00", nullptr}, ParsedDateCase{"2003-03-03 12:60", nullptr},
+                    ParsedDateCase{"2003-3-3 14:05", nullptr}, ParsedDateCase{"2003-03-03T14:05", nullptr},
+                    ParsedDateCase{"2003-03-03 14:05 ", nullptr}, ParsedDateCase{"2003-03-03", nullptr},
+                    ParsedDateCase{"+003-03-03 14:05", nullptr}, ParsedDateCase{"", nullptr}));
+
 // Restores the global C locale the test found.
 class LocaleGuard
 {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What a batch run asks of the shell for one design at a time. Each call returns an empty string when
+// it succeeded, else what went wrong as said of the file ("cannot be opened: No such file or
+// directory"), to follow the file's name on the error output.
+class BatchShell
+{
+public:
+    virtual ~BatchShell() = default;
+
+    // Reads the design as the Open command does, replacing the design read before.
+    virtual std::string OpenDesign(const std::string &path) = 0;
+    // The order form of the design last read, as the Print command prints it.
+    virtual std::string WriteForm(const std::string &path) = 0;
+    // The picture of the design last read, as the Export command writes it.
+    virtual std::string WritePicture(const std::string &path) = 0;
+};
