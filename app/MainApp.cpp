@@ -1,8 +1,11 @@
 #include "app/MainApp.h"
 
+#include "app/FileMenuAdditions.h"
 #include "app/MainDlg.h"
 #include "app/QtUserDialogs.h"
 #include "app/SurfaceDrawing.h"
+
+#include <QTimer>
 
 CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
 {
@@ -17,6 +20,10 @@ bool CMainApp::InitInstance()
     QtUserDialogs dialogs;
     {
         CMainDlg mainDlg(dialogs);
+        AddFileMenuAdditions(mainDlg);
+        // Opened from the run's own loop, once the window is up, so its error box has a window to sit on.
+        if (!startFile.isEmpty())
+            QTimer::singleShot(0, &mainDlg, [&mainDlg, this] { mainDlg.OpenFromOutside(startFile); });
         mainDlg.exec();
     }
     return false;

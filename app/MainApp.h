@@ -8,9 +8,13 @@ class CMainApp
 public:
     CMainApp(int &argc, char **argv);
 
+    // A design the main window opens as soon as it runs, as Open would; none when empty.
+    void SetStartFile(const QString &path) { startFile = path; }
+
     // Constructs, runs and destroys the main window; false, so no message loop of its own follows.
     bool InitInstance();
 
 private:
     QApplication application;
+    QString startFile;
 };

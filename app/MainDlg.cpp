@@ -3,26 +3,32 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "order/DialogUnits.h"
-#include "app/PrinterPage.h"
+#include "app/DesignPicture.h"
+#include "app/FormPrinter.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "order/DialogUnits.h"
 #include "order/OptionsDlg.h"
-#include "order/OrderForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -54,6 +60,27 @@ QIcon LoadIcon(const QString &stem)
     return icon;
 }
 
+// Replaces the file at `path` with `bytes` only once all of them are written. Only a regular file is
+// replaced: a device or a folder of that name is never swapped for a new file. Empty when written, else
+// why not.
+QString WriteReplacing(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return QStringLiteral("cannot be written: it is not a regular file");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("cannot be written: ") + file.errorString();
+    return {};
+}
+
+// The one local file a drag carries, or nothing.
+QString DraggedFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    return urls.size() == 1 && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile() : QString();
+}
+
 } // namespace
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
@@ -64,6 +91,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ShellFont());
+    setAcceptDrops(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -349,15 +377,9 @@ bool CMainDlg::SaveDesign()
     const QString path = dialogs.ChooseSaveFile(this);
     bool saved = false;
     if (!path.isEmpty()) {
-        // The old file is replaced only once the whole design is written. Only a regular file is
-        // replaced: a device or a folder of that name is never swapped for a design.
         const std::string bytes = EncodeDesignFile(CurrentKind(), details, canopySet);
-        const QFileInfo target(path);
-        QSaveFile file(path);
-        saved = (!target.exists() || target.isFile()) && file.open(QIODevice::WriteOnly) &&
-                file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                    static_cast<qint64>(bytes.size()) &&
-                file.commit();
+        saved =
+            WriteReplacing(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).isEmpty();
         if (saved) {
             SetFileCaption(path);
             modified = false;
@@ -379,25 +401,56 @@ void CMainDlg::OnFileOpen()
     if (!paletteSampled)
         SamplePalette();
     const QString path = dialogs.ChooseOpenFile(this);
-    if (!path.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowFileError();
-        } else {
-            const QByteArray bytes = file.readAll();
-            const CanopyKind kind =
-                DecodeDesignFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                 details, canopySet);
-            if (kind < 0) {
-                ShowFileError();
-            } else {
-                SetFileCaption(path);
-                tabCtrl->setCurrentIndex(kind);
-                modified = false;
-            }
-        }
-    }
+    if (!path.isEmpty())
+        OpenDesign(path);
     // The loaded view is drawn over what the drawing area holds, so the area is erased first.
+    Invalidate(true);
+}
+
+QString CMainDlg::OpenDesign(const QString &path)
+{
+    if (!paletteSampled)
+        SamplePalette();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowFileError();
+        return QStringLiteral("cannot be opened: ") + file.errorString();
+    }
+    const QByteArray bytes = file.readAll();
+    const CanopyKind kind = DecodeDesignFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), details, canopySet);
+    if (kind < 0) {
+        ShowFileError();
+        return QStringLiteral("is not a design file: its first line names no canopy kind");
+    }
+    SetFileCaption(path);
+    tabCtrl->setCurrentIndex(kind);
+    modified = false;
+    return {};
+}
+
+void CMainDlg::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainDlg::dropEvent(QDropEvent *event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drop ends before the save prompt or the error box runs, so the program it came from is not
+    // kept waiting on them.
+    QTimer::singleShot(0, this, [this, path] { OpenFromOutside(path); });
+}
+
+void CMainDlg::OpenFromOutside(const QString &path)
+{
+    if (modified && !AskSave())
+        return;
+    OpenDesign(path);
     Invalidate(true);
 }
 
@@ -411,18 +464,57 @@ void CMainDlg::OnOptions()
 void CMainDlg::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Canopy"));
+    PrepareFormPrinter(printer);
     const bool confirmed = dialogs.ChoosePrinter(this, printer);
     Invalidate(true);
     if (!confirmed)
         return;
+    PrintForm(printer, LocalNow());
+}
+
+std::tm CMainDlg::LocalNow() const
+{
     const std::time_t time = now();
     std::tm local{};
     localtime_r(&time, &local);
-    QPainter painter(&printer);
-    PrinterPage page(painter);
-    PrintOrderForm(page, details, canopySet, CurrentKind(), local);
-    painter.end();
+    return local;
+}
+
+bool CMainDlg::PrintForm(QPrinter &printer, const std::tm &localTime)
+{
+    return PrintFormOn(printer, details, canopySet, CurrentKind(), localTime);
+}
+
+void CMainDlg::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareFormPrinter(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    // Each rendering, the preview's own and the one its Print button makes, is dated when it is made.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { PrintForm(*target, LocalNow()); });
+    dialogs.Run(preview);
+    Invalidate(true);
+}
+
+QString CMainDlg::ExportPicture(const QString &path, int scale)
+{
+    // The picture is what the window shows, so a paint still due is made first.
+    clientArea->PaintPending();
+    const QByteArray png = PngBytes(DesignPicture(windowSurface, CurrentKind(), canopySet, scale));
+    const QString error = png.isEmpty() ? QStringLiteral("cannot be written: the picture cannot be encoded")
+                                        : WriteReplacing(path, png);
+    if (!error.isEmpty())
+        ShowFileError();
+    return error;
+}
+
+void CMainDlg::OnExportPicture()
+{
+    const QString path = dialogs.ChoosePictureFile(this);
+    if (!path.isEmpty())
+        ExportPicture(path, 4);
+    Invalidate(false);
 }
 
 void CMainDlg::OnColors()

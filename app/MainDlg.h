@@ -16,6 +16,7 @@ class CColorsFrame;
 class QAction;
 class QCheckBox;
 class QMenuBar;
+class QPrinter;
 class QPushButton;
 class QTabBar;
 class UserDialogs;
@@ -49,6 +50,18 @@ public:
     void OnPaint();
     void OnLButtonUp(int x, int y);
     void SamplePalette();
+    // Reads a design file as Open does once its dialog has given the path: the same reader, error box,
+    // caption and tab. Empty when the design was read, else why not, as said of the file.
+    QString OpenDesign(const QString &path);
+    // A design handed to the window from outside, by the command line or a drop: the save prompt first
+    // when the shown design has changed, then the same reading as Open.
+    void OpenFromOutside(const QString &path);
+    // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed.
+    bool PrintForm(QPrinter &printer, const std::tm &localTime);
+    // Writes the drawing area as the window shows it to a PNG file, each pixel scale x scale, through the
+    // same replace-when-written path and error box as Save. Empty when written, else why not.
+    QString ExportPicture(const QString &path, int scale);
+
     // Shows the prompt about a changed drawing and saves on Yes. False when the user asked to keep the
     // design and it was not saved: the caller must not go on and lose it.
     bool AskSave();
@@ -59,6 +72,8 @@ public slots:
     void OnClear();
     void OnOptions();
     void OnFilePrint();
+    void OnExportPicture();
+    void OnFilePrintPreview();
     void OnExit();
     void OnColors();
     void OnAbout();
@@ -69,6 +84,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     bool OnInitDialog();
@@ -79,6 +96,7 @@ private:
     bool SaveDesign();
     void ShowFileError();
     void SetFileCaption(const QString &path);
+    std::tm LocalNow() const;
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
 

@@ -24,15 +24,18 @@ protected:
     }
 };
 
-QString ChooseFile(QWidget *owner, QFileDialog::AcceptMode mode)
+QString ChooseFile(QWidget *owner, QFileDialog::AcceptMode mode,
+                   const QString &suffix = QStringLiteral("txt"),
+                   const QStringList &filters = {QStringLiteral("Text files (*.txt)"),
+                                                 QStringLiteral("All files (*.*)")})
 {
     QFileDialog dialog(owner);
     // Qt's own dialog: the same on every desktop, and window-modal like every other dialog here.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilters(filters);
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -63,6 +66,12 @@ QString QtUserDialogs::ChooseSaveFile(QWidget *owner)
 QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
 {
     return ChooseFile(owner, QFileDialog::AcceptOpen);
+}
+
+QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
+{
+    return ChooseFile(owner, QFileDialog::AcceptSave, QStringLiteral("png"),
+                      {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("All files (*.*)")});
 }
 
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)

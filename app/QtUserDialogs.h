@@ -10,6 +10,7 @@ public:
     void ShowMessage(QWidget *owner, const QString &text, const QString &caption) override;
     QString ChooseSaveFile(QWidget *owner) override;
     QString ChooseOpenFile(QWidget *owner) override;
+    QString ChoosePictureFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int Run(QDialog &dialog) override;
 };

@@ -20,6 +20,8 @@ public:
     // The chosen file's full path, or an empty string when cancelled.
     virtual QString ChooseSaveFile(QWidget *owner) = 0;
     virtual QString ChooseOpenFile(QWidget *owner) = 0;
+    // Where a picture of the design goes (a PNG file); empty when cancelled.
+    virtual QString ChoosePictureFile(QWidget *owner) = 0;
     // True when the user confirmed; the printer then holds the chosen printer and its settings.
     virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
     // Runs an application dialog (order details, About) modally; returns its result code.

@@ -1,24 +1,12 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
-#include "app/UserDialogs.h"
+#include "app/NoDialogs.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Nothing in these benchmarks asks the user anything.
-class NoDialogs : public UserDialogs
-{
-public:
-    bool AskYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void ShowMessage(QWidget *, const QString &, const QString &) override {}
-    QString ChooseSaveFile(QWidget *) override { return {}; }
-    QString ChooseOpenFile(QWidget *) override { return {}; }
-    bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }
-    int Run(QDialog &) override { return 0; }
-};
 
 // The paint the window runs when its whole client area was invalidated: frames, swatch, legend,
 // palette picture and the canopy restored from its picture.

@@ -16,7 +16,7 @@
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    enum class Kind { YesNo, Message, SaveFile, OpenFile, Printer, Run };
+    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run };
 
     struct Prompt {
         Kind kind;
@@ -27,6 +27,7 @@ public:
     std::deque<bool> yesNo;
     std::deque<QString> saveFiles; // an empty path is a cancelled file dialog
     std::deque<QString> openFiles;
+    std::deque<QString> pictureFiles;
     std::deque<bool> printers;
     // Where a confirmed print dialog sends the page; empty leaves the printer as the command set it.
     QString printToFile;
@@ -60,7 +61,8 @@ public:
     }
     bool AllAnswersUsed() const
     {
-        return yesNo.empty() && saveFiles.empty() && openFiles.empty() && printers.empty() && runs.empty();
+        return yesNo.empty() && saveFiles.empty() && openFiles.empty() && pictureFiles.empty() &&
+               printers.empty() && runs.empty();
     }
 
     bool AskYesNo(QWidget *, const QString &text, const QString &caption) override
@@ -81,6 +83,11 @@ public:
     {
         asked.push_back({Kind::OpenFile, {}, {}});
         return Take(openFiles, QString());
+    }
+    QString ChoosePictureFile(QWidget *) override
+    {
+        asked.push_back({Kind::PictureFile, {}, {}});
+        return Take(pictureFiles, QString());
     }
     bool ChoosePrinter(QWidget *, QPrinter &printer) override
     {

@@ -1,0 +1,30 @@
+#include "app/DesignPicture.h"
+
+#include "design/PictureTexts.h"
+#include "engine/CanopyView.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+QImage DesignPicture(const RasterSurface &surface, CanopyKind kind, const CCanopySet &canopies, int scale)
+{
+    const QImage window(reinterpret_cast<const uchar *>(surface.Bits()), surface.Width(), surface.Height(),
+                        surface.BytesPerLine(), QImage::Format_RGB32);
+    const QImage area = window.copy(kDrawAreaLeft, kDrawAreaTop, kDrawAreaWidth, kDrawAreaHeight);
+    QImage picture = area.scaled(area.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    for (const PictureText &text : DesignPictureTexts(kind, canopies))
+        picture.setText(QString::fromLatin1(text.key.data(), static_cast<qsizetype>(text.key.size())),
+                        QString::fromLatin1(text.value.data(), static_cast<qsizetype>(text.value.size())));
+    return picture;
+}
+
+QByteArray PngBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        return {};
+    return bytes;
+}
