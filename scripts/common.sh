@@ -7,7 +7,7 @@ TOVRILA_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick poppler-utils
     fonts-dejavu-core fonts-urw-base35
-    dpkg-dev file desktop-file-utils appstream python3
+    dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

@@ -42,11 +42,57 @@ run_installed() {
     e2e_wait_app_exit 20
 }
 
+# The desktop knows design files by their first line, hands them to the program, and the program opens
+# them: the MIME database and the desktop entry's association are built from the prefix alone, as a
+# package's triggers build them, and a design is opened the way a file manager opens it (gio open).
+check_desktop_integration() {
+    local root=$1 entry="$1/share/applications/org.tovrila.tovrila.desktop" files="$E2E_TMP/designs" f type
+    [ -f "$root/share/mime/packages/org.tovrila.tovrila.xml" ] || fail "no MIME type under $root"
+    grep -qx 'Exec=tovrila %f' "$entry" || fail "the desktop entry does not pass the file: $(grep ^Exec "$entry")"
+    grep -qx 'MimeType=application/x-tovrila-design;' "$entry" || fail "the desktop entry names no design type"
+    update-mime-database "$root/share/mime" || fail "update-mime-database failed on $root"
+    update-desktop-database "$root/share/applications" || fail "update-desktop-database failed on $root"
+
+    mkdir -p "$files"
+    printf '7-cell canopy\r\nName: ARCWING\r\nSize: 170\r\nLinks: \r\nLines: \r\nComment: 0\r\n\r\n\r\n  Top:\r\n1T: RED\r\n' \
+        >"$files/seven wing.txt"
+    sed '1s/7-cell/9-cell/' "$files/seven wing.txt" >"$files/nine-wing.txt"
+    printf 'Shopping list\r\nrisers\r\n' >"$files/plain.txt"
+    (
+        export XDG_DATA_DIRS="$root/share:/usr/share" XDG_DATA_HOME="$E2E_TMP/data" PATH="$root/bin:$PATH"
+        for f in "seven wing.txt:application/x-tovrila-design" "nine-wing.txt:application/x-tovrila-design" \
+            "plain.txt:text/plain"; do
+            type=$(gio info -a standard::content-type "$files/${f%%:*}" 2>/dev/null | sed -n 's/.*standard::content-type: //p')
+            [ "$type" = "${f#*:}" ] || fail "${f%%:*} is taken for '$type', not ${f#*:}"
+            log "ok: ${f%%:*} is $type"
+        done
+        default=$(gio mime application/x-tovrila-design 2>/dev/null | sed -n 's/^Default application for .*: //p')
+        [ "$default" = org.tovrila.tovrila.desktop ] || fail "design files open with '$default', not the program"
+        gio open "$files/seven wing.txt" || fail "gio open refused the design"
+    ) || exit 1
+    local id= pid=
+    e2e_deadline 20
+    while [ -z "$id" ] && e2e_in_time; do
+        id=$(e2e_find_window '^Tovrila - seven wing$')
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "the design opened from the desktop shows no window named 'Tovrila - seven wing'"
+    pid=$(xdotool getwindowpid "$id") || fail "no process owns window $id"
+    E2E_PIDS+=("$pid")
+    log "ok: the desktop opened the design in the program (pid $pid)"
+    e2e_focus "$id"
+    e2e_key ctrl+q
+    e2e_poll 20 process_gone "$pid" || fail "the program opened from the desktop did not end on Ctrl+Q"
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
 e2e_start_xvfb
 
 prefix="$E2E_TMP/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 || fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
 check_tree "$prefix"
+check_desktop_integration "$prefix"
 run_installed "$prefix/bin/tovrila"
 
 (cd "$E2E_TMP" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$E2E_TMP/package") \
