@@ -46,7 +46,7 @@ BatchWindow::~BatchWindow() = default;
 std::string BatchWindow::OpenDesign(const std::string &path)
 {
     window = std::make_unique<CMainDlg>(dialogs);
-    return window->OpenDesign(QString::fromStdString(path)).toStdString();
+    return window->OpenFromOutside(QString::fromStdString(path)).toStdString();
 }
 
 std::string BatchWindow::WriteForm(const std::string &path)

@@ -446,12 +446,13 @@ void CMainDlg::dropEvent(QDropEvent *event)
     QTimer::singleShot(0, this, [this, path] { OpenFromOutside(path); });
 }
 
-void CMainDlg::OpenFromOutside(const QString &path)
+QString CMainDlg::OpenFromOutside(const QString &path)
 {
     if (modified && !AskSave())
-        return;
-    OpenDesign(path);
+        return QStringLiteral("was not opened: the changed design shown was kept");
+    const QString error = OpenDesign(path);
     Invalidate(true);
+    return error;
 }
 
 void CMainDlg::OnOptions()

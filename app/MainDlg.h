@@ -54,8 +54,8 @@ public:
     // caption and tab. Empty when the design was read, else why not, as said of the file.
     QString OpenDesign(const QString &path);
     // A design handed to the window from outside, by the command line or a drop: the save prompt first
-    // when the shown design has changed, then the same reading as Open.
-    void OpenFromOutside(const QString &path);
+    // when the shown design has changed, then the same reading and repaint as Open. Empty when read.
+    QString OpenFromOutside(const QString &path);
     // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed.
     bool PrintForm(QPrinter &printer, const std::tm &localTime);
     // Writes the drawing area as the window shows it to a PNG file, each pixel scale x scale, through the

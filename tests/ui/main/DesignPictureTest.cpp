@@ -1,0 +1,224 @@
+#include "MainWindowHarness.h"
+#include "app/BatchWindow.h"
+#include "design/DesignFile.h"
+#include "design/PictureTexts.h"
+#include "engine/CanopyView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace harness;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+const QString kErrorText = QStringLiteral("Ошибка");
+const QString kErrorCaption = QStringLiteral("Не удается открыть файл!");
+
+// A window with panels of both kinds coloured by clicks, the kind given shown.
+void ColourBothKinds(CMainDlg &dlg, CanopyKind shown)
+{
+    ClickMatchRibs(dlg);
+    Colour(dlg, "RED", "1T");
+    Colour(dlg, "NBL", "2B");
+    Colour(dlg, "YEL", "SL");
+    ClickTab(dlg, kNineCell);
+    Colour(dlg, "TGR", "5T");
+    Colour(dlg, "KGR", "1S");
+    ClickTab(dlg, shown);
+}
+
+// Every pixel of the picture against the window surface's pixel that it enlarges.
+QString PictureMismatch(const QImage &picture, const RasterSurface &surface, int scale)
+{
+    if (picture.size() != QSize(kDrawAreaWidth * scale, kDrawAreaHeight * scale))
+        return QStringLiteral("picture is %1 x %2").arg(picture.width()).arg(picture.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const COLORREF shown = surface.GetPixel(kDrawAreaLeft + x / scale, kDrawAreaTop + y / scale);
+            const QRgb pixel = picture.pixel(x, y);
+            if (MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)) != shown)
+                return QStringLiteral("pixel (%1, %2) differs from the window").arg(x).arg(y);
+        }
+    }
+    return {};
+}
+
+QImage ReadPicture(const QString &path)
+{
+    QImageReader reader(path, "png");
+    return reader.read();
+}
+
+} // namespace
+
+class DesignPictureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { RestorePaletteDefaults(); }
+
+    void exportWritesTheDrawingAreaAsShownFourTimesWithTheCodes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("seven-cell") << int(kSevenCell);
+        QTest::newRow("nine-cell") << int(kNineCell);
+    }
+    void exportWritesTheDrawingAreaAsShownFourTimesWithTheCodes()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        ColourBothKinds(dlg, kind);
+        const QString path = dir.filePath(QStringLiteral("wing.png"));
+        dialogs.pictureFiles.push_back(path);
+
+        dlg.OnExportPicture();
+
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+        QVERIFY(dialogs.AllAnswersUsed());
+        const QImage picture = ReadPicture(path);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.hasAlphaChannel(), false);
+        const QString mismatch = PictureMismatch(picture, dlg.Surface(), 4);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        for (const PictureText &text : DesignPictureTexts(kind, dlg.Canopies()))
+            QCOMPARE(picture.text(QString::fromStdString(text.key)), QString::fromStdString(text.value));
+        QCOMPARE(picture.text(QStringLiteral("Canopy")),
+                 kind == kSevenCell ? QStringLiteral("7-cell canopy") : QStringLiteral("9-cell canopy"));
+        QVERIFY(picture.text(QStringLiteral("Panels"))
+                    .contains(kind == kSevenCell ? QStringLiteral("\n1T: RED\n")
+                                                 : QStringLiteral("\n5T: TGR\n")));
+        // Exporting is no change to the design.
+        QVERIFY(dlg.IsModified());
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+    }
+
+    void exportThatCannotWriteShowsTheErrorBoxAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a missing folder") << QStringLiteral("missing/wing.png");
+    }
+    void exportThatCannotWriteShowsTheErrorBoxAndKeepsTheOldFile()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        const QString path = dir.filePath(target);
+        dialogs.pictureFiles.push_back(path);
+
+        dlg.OnExportPicture();
+
+        QCOMPARE(dialogs.Count(Kind::Message), 1);
+        QCOMPARE(dialogs.asked.back().text, kErrorText);
+        QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
+        QCOMPARE(QFileInfo(path).isDir(), target == QStringLiteral("folder"));
+        QVERIFY(!QFileInfo(path).isFile());
+        QVERIFY(!dlg.ExportPicture(path, 4).isEmpty());
+    }
+
+    void aCancelledExportWritesNothing()
+    {
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        dialogs.pictureFiles.push_back(QString());
+        dlg.OnExportPicture();
+        QCOMPARE(dialogs.Count(Kind::PictureFile), 1);
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+    }
+
+    // The command line draws a design file as the window draws what it was saved from.
+    void theCommandLinesPictureOfASavedDesignIsTheWindowsPicture_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("seven-cell, scale 4") << int(kSevenCell) << 4;
+        QTest::newRow("nine-cell, scale 1") << int(kNineCell) << 1;
+    }
+    void theCommandLinesPictureOfASavedDesignIsTheWindowsPicture()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, scale);
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        ColourBothKinds(dlg, kind);
+        const QString design = dir.filePath(QStringLiteral("wing.txt"));
+        dialogs.saveFiles.push_back(design);
+        dlg.OnFileSave();
+        const QString shown = dir.filePath(QStringLiteral("shown.png"));
+        QVERIFY(dlg.ExportPicture(shown, scale).isEmpty());
+
+        const QString made = dir.filePath(QStringLiteral("made.png"));
+        BatchWindow batch(std::nullopt, scale);
+        QCOMPARE(QString::fromStdString(batch.OpenDesign(design.toStdString())), QString());
+        QCOMPARE(QString::fromStdString(batch.WritePicture(made.toStdString())), QString());
+
+        const QImage fromWindow = ReadPicture(shown);
+        const QImage fromFile = ReadPicture(made);
+        QVERIFY(!fromFile.isNull());
+        QCOMPARE(fromFile.size(), QSize(kDrawAreaWidth * scale, kDrawAreaHeight * scale));
+        QVERIFY(fromFile == fromWindow);
+        QCOMPARE(fromFile.text(QStringLiteral("Panels")), fromWindow.text(QStringLiteral("Panels")));
+    }
+
+    void previewShowsTheFormOnOnePage()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        Colour(dlg, "RED", "1T");
+        dlg.Details().name = "QUILLWING";
+        int pages = -1;
+        QString docName;
+        const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+        dialogs.runs.push_back([&](QDialog &dialog) {
+            auto &preview = static_cast<QPrintPreviewDialog &>(dialog);
+            preview.show();
+            auto *widget = preview.findChild<QPrintPreviewWidget *>();
+            pages = widget ? widget->pageCount() : -1;
+            docName = preview.printer()->docName();
+            // What the preview renders is what its Print button prints: the form, drawn on the printer.
+            QPrinter file(QPrinter::HighResolution);
+            file.setOutputFormat(QPrinter::PdfFormat);
+            file.setOutputFileName(pdf);
+            emit preview.paintRequested(&file);
+            preview.reject();
+            return int(QDialog::Rejected);
+        });
+
+        dlg.OnFilePrintPreview();
+
+        QCOMPARE(dialogs.Count(Kind::Run), 1);
+        QCOMPARE(dialogs.asked.back().text, QStringLiteral("QPrintPreviewDialog"));
+        QCOMPARE(pages, 1);
+        QCOMPARE(docName, QStringLiteral("Canopy"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString form = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(form.contains(QStringLiteral("CANOPY: QUILLWING")), qPrintable(form));
+        QVERIFY(form.contains(QStringLiteral("1T: RED")));
+        QVERIFY(dlg.IsModified());
+    }
+};
+
+QTEST_MAIN(DesignPictureTest)
+#include "DesignPictureTest.moc"
