@@ -103,11 +103,12 @@ e2e_start_xvfb() {
     log "Xvfb on $DISPLAY"
 }
 
-# Starts the program: e2e_start_app BINARY. Its output goes to app.log in the work folder.
+# Starts the program: e2e_start_app BINARY [ARGUMENT...]. Its output goes to app.log in the work folder.
 e2e_start_app() {
     local binary
     binary=$(realpath -e "$1" 2>/dev/null) && [ -x "$binary" ] || fail "program not found or not executable: $1"
-    (cd "$E2E_TMP/home" && exec "$binary") >"$E2E_TMP/app.log" 2>&1 &
+    shift
+    (cd "$E2E_TMP/home" && exec "$binary" "$@") >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=("$E2E_APP_PID")
 }
@@ -268,12 +269,13 @@ e2e_wait_app_exit() {
     log "ok: the program ended with status 0"
 }
 
-# Starts the X server and the program and waits until its main window shows the palette: the first
-# click samples the palette off the screen, so nothing may be clicked before it is there.
+# Starts the X server and the program (e2e_launch BINARY [ARGUMENT...]) and waits until its main window
+# shows the palette: the first click samples the palette off the screen, so nothing may be clicked
+# before it is there.
 # Sets MAIN_WIN, MENU_H and the client origin.
 e2e_launch() {
     e2e_start_xvfb
-    e2e_start_app "$1"
+    e2e_start_app "$@"
     MAIN_WIN=
     # Menus are windows named like the main window too; the main window is the one as wide as the client.
     e2e_deadline 20

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The command line of the program over a table of cases, run the way a canopy maker runs it: from a
+shell with no display. Checks the exit status, the error output, and what each output file holds: the
+form's texts and their places (check_form.py), the picture's size and text chunks.
+
+Usage: command_line.py TOVRILA_BINARY
+"""
+
+import calendar
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+SEVEN = ["1T", "2T", "3T", "4T", "5T", "6T", "7T", "1B", "2B", "3B", "4B", "5B", "6B", "7B"] + \
+    [f"{n:2d}R" for n in range(1, 16)] + ["1S", "2S", "SL"]
+NINE = [f"{n}T" for n in range(1, 10)] + [f"{n}B" for n in range(1, 10)] + \
+    [f"{n:2d}R" for n in range(1, 20)] + ["1S", "2S", "SL"]
+GROUPS = {"1B": "Bottom", " 1R": "Ribs", "1S": "Stabilizers", "SL": "Slider"}
+
+# The date every form of the table prints, and the same minute as the clock's seconds in UTC.
+DATE = "2003-03-03 14:05"
+DATE_SECOND = calendar.timegm((2003, 3, 3, 14, 5, 0))
+
+
+class Design:
+    """A design file and what its form and picture must show."""
+
+    def __init__(self, kind, name, size, comment, codes):
+        self.kind, self.names = (7, SEVEN) if kind == 7 else (9, NINE)
+        self.name, self.size, self.comment = name, size, comment
+        self.codes = {n: codes.get(n.strip(), "WHT") for n in self.names}
+
+    def file_bytes(self):
+        lines = [f"{self.kind}-cell canopy", f"Name: {self.name}", f"Size: {self.size}", "Links: ",
+                 "Lines: ", f"Comment: {len(self.comment.replace(chr(10), chr(13) + chr(10)))}",
+                 self.comment.replace("\n", "\r\n"), "", "  Top:"]
+        for n in self.names:
+            if n in GROUPS:
+                lines += ["", f"  {GROUPS[n]}:"]
+            lines.append(f"{n}: {self.codes[n]:>3}")
+        return ("\r\n".join(lines) + "\r\n").encode("cp1251")
+
+    def panel_section(self):
+        lines = self.file_bytes().decode("cp1251").split("\r\n")
+        return "\n".join(lines[lines.index("  Top:"):-1])
+
+    def expected_form(self):
+        details = [f"CANOPY: {self.name}" if self.name else "CANOPY: ___________________ ",
+                   f"SIZE: {self.size}" if self.size else "SIZE: _____",
+                   "LINKS: _________________", "LINES: _________________"]
+        comment = [line for line in self.comment.split("\n") if line]
+        return "\n".join(["[details]", *details, "[panels]", *[f"{n}: {self.codes[n]:>3}" for n in self.names],
+                          "[comment]", *comment]) + "\n"
+
+
+DESIGNS = {
+    "arcwing.txt": Design(7, "ARCWING", "170", "Красный верх\nthird line", {"1T": "RED", "2B": "NBL", "1R": "YEL", "SL": "BLK"}),
+    "quill.txt": Design(9, "QUILLWING", "", "", {"5T": "TGR", "19R": "KGR", "2S": "SIL"}),
+    "vorlan.design.txt": Design(7, "", "135", "", {"7T": "ORN"}),
+}
+OTHER_FILES = {"notes.txt": b"Packing list\r\nrisers\r\n"}
+
+# Each case: what it is, the arguments, the status, texts the error output must hold (or None: it must
+# be empty), texts the standard output must hold, and the files that must exist afterwards (output ->
+# design it shows) or must not.
+CASES = [
+    ("help", ["--help"], 0, None, ["Usage: tovrila [options] [DESIGN...]", "--print-pdf", "--export-png", "--date"], {}, []),
+    ("version", ["--version"], 0, None, ["Tovrila 1.0.0"], {}, []),
+    ("unknown option", ["--frobnicate"], 2, ["Unknown option 'frobnicate'", "Usage: tovrila"], [], {}, []),
+    ("seven-cell form", ["--print-pdf", "out/arcwing.pdf", "--date", DATE, "arcwing.txt"], 0, None, [],
+     {"out/arcwing.pdf": "arcwing.txt"}, []),
+    ("nine-cell form and picture at scale 2",
+     ["--print-pdf", "quill.pdf", "--export-png", "quill.png", "--scale", "2", "--date", DATE, "quill.txt"], 0, None, [],
+     {"quill.pdf": "quill.txt", "quill.png": "quill.txt"}, []),
+    ("several designs into folders",
+     ["--print-pdf", "out/", "--export-png", "pictures/", "--date", DATE, "arcwing.txt", "quill.txt", "vorlan.design.txt"],
+     0, None, [],
+     {"out/arcwing.pdf": "arcwing.txt", "out/quill.pdf": "quill.txt", "out/vorlan.design.pdf": "vorlan.design.txt",
+      "pictures/arcwing.png": "arcwing.txt", "pictures/quill.png": "quill.txt",
+      "pictures/vorlan.design.png": "vorlan.design.txt"}, []),
+    ("a file that is no design", ["--print-pdf", "out/", "notes.txt"], 1,
+     ["tovrila: notes.txt: is not a design file"], [], {}, ["out/notes.pdf"]),
+    ("a missing design", ["--export-png", "out/", "gone.txt"], 1,
+     ["tovrila: gone.txt: cannot be opened: No such file or directory"], [], {}, ["out/gone.png"]),
+    ("a form that cannot be written", ["--print-pdf", "missing/arcwing.pdf", "arcwing.txt"], 1,
+     ["tovrila: arcwing.txt: the form missing/arcwing.pdf cannot be written: its folder does not exist"], [], {},
+     ["missing"]),
+    ("a picture that cannot be written", ["--export-png", "/dev/full", "arcwing.txt"], 1,
+     ["tovrila: arcwing.txt: the picture /dev/full cannot be written: it is not a regular file"], [], {}, []),
+    ("several designs, one bad", ["--print-pdf", "out/", "--date", DATE, "arcwing.txt", "notes.txt", "quill.txt"], 1,
+     ["tovrila: notes.txt: is not a design file"], [], {"out/arcwing.pdf": "arcwing.txt", "out/quill.pdf": "quill.txt"},
+     ["out/notes.pdf"]),
+    ("several designs to one file", ["--print-pdf", "all.pdf", "arcwing.txt", "quill.txt"], 2,
+     ["all.pdf is not one", "Usage: tovrila"], [], {}, ["all.pdf"]),
+    ("a scale out of range", ["--export-png", "x.png", "--scale", "0", "arcwing.txt"], 2, ["--scale takes"], [], {},
+     ["x.png"]),
+    ("a date that does not exist", ["--print-pdf", "x.pdf", "--date", "2003-02-29 10:00", "arcwing.txt"], 2,
+     ["--date takes"], [], {}, ["x.pdf"]),
+    ("two designs for the window", ["arcwing.txt", "quill.txt"], 2, ["one design at a time"], [], {}, []),
+]
+
+
+def png_chunks(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, size, texts = 8, None, {}
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            size = struct.unpack(">II", body[:8])
+        elif kind == b"tEXt":
+            key, value = body.split(b"\0", 1)
+            texts[key.decode("latin-1")] = value.decode("latin-1")
+        elif kind == b"zTXt":
+            key, rest = body.split(b"\0", 1)
+            texts[key.decode("latin-1")] = zlib.decompress(rest[1:]).decode("latin-1")
+    return size, texts
+
+
+def check_output(work, output, design):
+    path = os.path.join(work, output)
+    if not os.path.isfile(path):
+        return [f"{output} was not written"]
+    expected = DESIGNS[design]
+    if output.endswith(".pdf"):
+        bbox, form = path + ".html", path + ".expected"
+        with open(form, "w", encoding="utf-8") as f:
+            f.write(expected.expected_form())
+        subprocess.run(["pdftotext", "-bbox", path, bbox], check=True)
+        checked = subprocess.run([sys.executable, os.path.join(HERE, "check_form.py"), path, bbox, form,
+                                  str(DATE_SECOND), str(DATE_SECOND + 59)], capture_output=True, text=True,
+                                 env=dict(os.environ, TZ="UTC"))
+        if checked.returncode != 0:
+            return [f"{output}: {checked.stderr.strip()}"]
+        return []
+    scale = 2 if output == "quill.png" else 4
+    size, texts = png_chunks(path)
+    failures = []
+    if size != (542 * scale, 185 * scale):
+        failures.append(f"{output} is {size}, not {542 * scale} x {185 * scale}")
+    if texts.get("Canopy") != f"{expected.kind}-cell canopy":
+        failures.append(f"{output} names the kind {texts.get('Canopy')!r}")
+    if texts.get("Panels") != expected.panel_section():
+        failures.append(f"{output} lists the panels as {texts.get('Panels')!r}")
+    return failures
+
+
+def run_case(binary, case):
+    what, args, status, errors, out_texts, outputs, absent = case
+    work = tempfile.mkdtemp(prefix="tovrila-cli.")
+    try:
+        for name, design in DESIGNS.items():
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(design.file_bytes())
+        for name, data in OTHER_FILES.items():
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+        for folder in ("out", "pictures"):
+            os.mkdir(os.path.join(work, folder))
+        os.mkdir(os.path.join(work, "home"))
+        runtime = os.path.join(work, "runtime")
+        os.mkdir(runtime, 0o700)
+        # No display of any kind, and a platform asked for that would need one: the program must choose
+        # its own way to run without a window.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=runtime, TZ="UTC",
+                   LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        run = subprocess.run([binary, *args], cwd=work, env=env, capture_output=True, timeout=60)
+        stderr, stdout = run.stderr.decode("utf-8", "replace"), run.stdout.decode("utf-8", "replace")
+        failures = []
+        if run.returncode != status:
+            failures.append(f"exit status {run.returncode}, expected {status}")
+        if errors is None and stderr:
+            failures.append(f"error output not empty: {stderr!r}")
+        for text in errors or []:
+            if text not in stderr:
+                failures.append(f"error output lacks {text!r}: {stderr!r}")
+        for text in out_texts:
+            if text not in stdout:
+                failures.append(f"standard output lacks {text!r}: {stdout!r}")
+        if status != 0 and stdout:
+            failures.append(f"standard output of a failure is not empty: {stdout!r}")
+        for output, design in outputs.items():
+            failures += check_output(work, output, design)
+        for name in absent:
+            if os.path.exists(os.path.join(work, name)):
+                failures.append(f"{name} exists but must not")
+        return failures
+    finally:
+        if os.environ.get("E2E_KEEP"):
+            print(f"  work files kept in {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    binary = os.path.realpath(sys.argv[1])
+    failed = 0
+    for case in CASES:
+        failures = run_case(binary, case)
+        print(f"{'FAIL' if failures else 'ok'}: {case[0]}", flush=True)
+        for failure in failures:
+            print(f"  {failure}")
+        failed += bool(failures)
+    if failed:
+        print(f"FAIL: {failed} of {len(CASES)} cases", file=sys.stderr)
+        sys.exit(1)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
