@@ -48,9 +48,11 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption)
+void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption,
+                                const QString &informativeText)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    box.setInformativeText(informativeText);
     box.setWindowModality(Qt::WindowModal);
     box.exec();
 }
