@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -53,6 +54,9 @@ void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QStri
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     box.setInformativeText(informativeText);
+    // The reason is one line, and stays one however short the text above it is.
+    if (auto *reason = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        reason->setWordWrap(false);
     box.setWindowModality(Qt::WindowModal);
     box.exec();
 }
