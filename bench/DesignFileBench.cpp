@@ -108,8 +108,21 @@ long PeakResidentKb()
     return usage.ru_maxrss;
 }
 
+long ResidentKb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // The reader as Open runs it: straight from the file, a block at a time. "peak_growth_kb" is how far
-// the process's peak resident memory rose while reading, so it stays near zero whatever the file's size.
+// the process's peak resident memory rose above what it held before reading: at most the reader's
+// buffers, whatever the file's size.
 void BM_ReadDesignFromDisk(benchmark::State &state)
 {
     const BigDesignFile file(static_cast<std::size_t>(state.range(0)), static_cast<Filler>(state.range(1)));
@@ -119,7 +132,7 @@ void BM_ReadDesignFromDisk(benchmark::State &state)
     }
     CCanopySet canopies;
     OrderDetails details;
-    const long before = PeakResidentKb();
+    const long before = ResidentKb();
     for (auto _ : state) {
         const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
         FileInputBuffer source(fd);
@@ -127,7 +140,7 @@ void BM_ReadDesignFromDisk(benchmark::State &state)
         benchmark::DoNotOptimize(ReadDesignFile(in, details, canopies));
         ::close(fd);
     }
-    state.counters["peak_growth_kb"] = static_cast<double>(PeakResidentKb() - before);
+    state.counters["peak_growth_kb"] = static_cast<double>(std::max(PeakResidentKb() - before, 0L));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
 }
 BENCHMARK(BM_ReadDesignFromDisk)

@@ -28,25 +28,6 @@ const QString kNotRegular = QStringLiteral("Это не обычный файл.
 const QString kNotDesign = QStringLiteral("Это не файл рисунка купола.");
 const QString kInputOutput = QStringLiteral("Ошибка ввода-вывода.");
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Encoded(CMainDlg &dlg)
-{
-    return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
-}
-
 QStringList Entries(const QString &folder)
 {
     QStringList names =
