@@ -2,11 +2,14 @@
 
 #include "app/FormPrinter.h"
 #include "app/MainDlg.h"
+#include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+
+#include <cerrno>
 
 namespace {
 
@@ -58,19 +61,20 @@ std::string BatchWindow::WriteForm(const std::string &path)
     printer.setOutputFileName(file);
     if (window->PrintForm(printer, formDate)) {
         if (dateFixed && !StampCreationDate(file, formDate))
-            return "was written, but its creation date could not be set";
+            return FileErrorReason(EIO);
         return {};
     }
     // The printer tells no reason; the usual ones are looked for.
     const QFileInfo info(file);
-    if (info.isDir())
-        return "cannot be written: it is a folder";
     const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return "cannot be written: its folder does not exist";
-    if (!(info.exists() ? info.isWritable() : folder.isWritable()))
-        return "cannot be written: permission denied";
-    return "cannot be written";
+    int error = EIO;
+    if (info.isDir())
+        error = EISDIR;
+    else if (!folder.isDir())
+        error = ENOENT;
+    else if (!(info.exists() ? info.isWritable() : folder.isWritable()))
+        error = EACCES;
+    return FileErrorReason(error);
 }
 
 std::string BatchWindow::WritePicture(const std::string &path)

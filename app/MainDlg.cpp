@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
+#include "app/DesignFiles.h"
 #include "app/DesignPicture.h"
 #include "app/FormPrinter.h"
 #include "app/SurfaceDrawing.h"
@@ -10,6 +11,7 @@
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "design/FileErrorReason.h"
 #include "order/DialogUnits.h"
 #include "order/OptionsDlg.h"
 
@@ -17,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
@@ -31,7 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <sstream>
+#include <cerrno>
 
 namespace {
 
@@ -60,20 +61,6 @@ QIcon LoadIcon(const QString &stem)
     return icon;
 }
 
-// Replaces the file at `path` with `bytes` only once all of them are written. Only a regular file is
-// replaced: a device or a folder of that name is never swapped for a new file. Empty when written, else
-// why not.
-QString WriteReplacing(const QString &path, const QByteArray &bytes)
-{
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return QStringLiteral("cannot be written: it is not a regular file");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("cannot be written: ") + file.errorString();
-    return {};
-}
-
 // The one local file a drag carries, or nothing.
 QString DraggedFile(const QMimeData *data)
 {
@@ -85,7 +72,8 @@ QString DraggedFile(const QMimeData *data)
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs(dialogs), hIcon(LoadIcon(QStringLiteral("tovrila"))),
-      now([] { return std::time(nullptr); })
+      now([] { return std::time(nullptr); }),
+      makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -362,9 +350,9 @@ void CMainDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void CMainDlg::ShowFileError()
+void CMainDlg::ShowFileError(const QString &reason)
 {
-    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"));
+    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"), reason);
 }
 
 void CMainDlg::SetFileCaption(const QString &path)
@@ -377,18 +365,27 @@ bool CMainDlg::SaveDesign()
     const QString path = dialogs.ChooseSaveFile(this);
     bool saved = false;
     if (!path.isEmpty()) {
-        const std::string bytes = EncodeDesignFile(CurrentKind(), details, canopySet);
-        saved =
-            WriteReplacing(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).isEmpty();
+        const QString reason = WriteReplacing(path, EncodeDesignFile(CurrentKind(), details, canopySet));
+        saved = reason.isEmpty();
         if (saved) {
             SetFileCaption(path);
             modified = false;
         } else {
-            ShowFileError();
+            ShowFileError(reason);
         }
     }
     Invalidate(false);
     return saved;
+}
+
+QString CMainDlg::WriteReplacing(const QString &path, const std::string &bytes)
+{
+    // The old file is replaced only once the whole of the new one is on the disk.
+    const std::unique_ptr<QSaveFile> file = makeSaveFile(path);
+    const QString reason = SaveDesignFile(*file, bytes);
+    if (reason.isEmpty())
+        RemoveLeftSaves(path);
+    return reason;
 }
 
 void CMainDlg::OnFileSave()
@@ -411,17 +408,11 @@ QString CMainDlg::OpenDesign(const QString &path)
 {
     if (!paletteSampled)
         SamplePalette();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowFileError();
-        return QStringLiteral("cannot be opened: ") + file.errorString();
-    }
-    const QByteArray bytes = file.readAll();
-    const CanopyKind kind = DecodeDesignFile(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), details, canopySet);
-    if (kind < 0) {
-        ShowFileError();
-        return QStringLiteral("is not a design file: its first line names no canopy kind");
+    CanopyKind kind = -1;
+    const QString reason = OpenDesignFile(path, details, canopySet, kind);
+    if (!reason.isEmpty()) {
+        ShowFileError(reason);
+        return reason;
     }
     SetFileCaption(path);
     tabCtrl->setCurrentIndex(kind);
@@ -503,11 +494,11 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
     // The picture is what the window shows, so a paint still due is made first.
     clientArea->PaintPending();
     const QByteArray png = PngBytes(DesignPicture(windowSurface, CurrentKind(), canopySet, scale));
-    const QString error = png.isEmpty() ? QStringLiteral("cannot be written: the picture cannot be encoded")
-                                        : WriteReplacing(path, png);
-    if (!error.isEmpty())
-        ShowFileError();
-    return error;
+    const QString reason =
+        png.isEmpty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png.toStdString());
+    if (!reason.isEmpty())
+        ShowFileError(reason);
+    return reason;
 }
 
 void CMainDlg::OnExportPicture()

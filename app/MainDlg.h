@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 
 class ClientArea;
 class CColorsFrame;
@@ -18,6 +19,7 @@ class QCheckBox;
 class QMenuBar;
 class QPrinter;
 class QPushButton;
+class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
@@ -46,12 +48,15 @@ public:
     CColorsFrame &ColorsFrame() { return *colorsFrame; }
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
+    // Makes the file a save writes through; tests hand in one whose writes fail.
+    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
+    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
 
     void OnPaint();
     void OnLButtonUp(int x, int y);
     void SamplePalette();
     // Reads a design file as Open does once its dialog has given the path: the same reader, error box,
-    // caption and tab. Empty when the design was read, else why not, as said of the file.
+    // caption and tab. Empty when the design was read, else the reason the error box gave.
     QString OpenDesign(const QString &path);
     // A design handed to the window from outside, by the command line or a drop: the save prompt first
     // when the shown design has changed, then the same reading and repaint as Open. Empty when read.
@@ -59,7 +64,7 @@ public:
     // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed.
     bool PrintForm(QPrinter &printer, const std::tm &localTime);
     // Writes the drawing area as the window shows it to a PNG file, each pixel scale x scale, through the
-    // same replace-when-written path and error box as Save. Empty when written, else why not.
+    // same replace-when-written path and error box as Save. Empty when written, else the reason.
     QString ExportPicture(const QString &path, int scale);
 
     // Shows the prompt about a changed drawing and saves on Yes. False when the user asked to keep the
@@ -94,7 +99,10 @@ private:
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
     bool SaveDesign();
-    void ShowFileError();
+    // Replaces the file at `path` with `bytes` as Save does; empty when written, else the reason.
+    QString WriteReplacing(const QString &path, const std::string &bytes);
+    // The error box, with the reason below its text.
+    void ShowFileError(const QString &reason);
     void SetFileCaption(const QString &path);
     std::tm LocalNow() const;
     // Ends the run after the save prompt, if the design may be left.
@@ -123,4 +131,5 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+    SaveFileMaker makeSaveFile;
 };

@@ -10,7 +10,7 @@ class NoDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void ShowMessage(QWidget *, const QString &, const QString &) override {}
+    void ShowMessage(QWidget *, const QString &, const QString &, const QString &) override {}
     QString ChooseSaveFile(QWidget *) override { return {}; }
     QString ChooseOpenFile(QWidget *) override { return {}; }
     QString ChoosePictureFile(QWidget *) override { return {}; }

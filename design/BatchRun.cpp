@@ -88,10 +88,10 @@ int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream 
         }
         if (!job.form.empty())
             if (const std::string error = shell.WriteForm(job.form); !error.empty())
-                report(job.design, "the form " + job.form + " " + error);
+                report(job.design, job.form + ": " + error);
         if (!job.picture.empty())
             if (const std::string error = shell.WritePicture(job.picture); !error.empty())
-                report(job.design, "the picture " + job.picture + " " + error);
+                report(job.design, job.picture + ": " + error);
     }
     errors.flush();
     return status;

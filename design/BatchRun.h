@@ -41,6 +41,6 @@ BatchPlan PlanBatch(const BatchRequest &request);
 std::string OutputPath(const BatchOutput &output, const std::string &design, const std::string &extension);
 
 // Runs the jobs one after the other: a design that cannot be read makes nothing, and each failure is one
-// line on `errors` that names the design and the file. 0 when every design was read and every output
-// written, else 1.
+// line on `errors`, "tovrila: DESIGN: REASON" or "tovrila: DESIGN: OUTPUT: REASON". 0 when every design
+// was read and every output written, else 1.
 int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream &errors);

@@ -3,8 +3,7 @@
 #include <string>
 
 // What a batch run asks of the shell for one design at a time. Each call returns an empty string when
-// it succeeded, else what went wrong as said of the file ("cannot be opened: No such file or
-// directory"), to follow the file's name on the error output.
+// it succeeded, else the reason the error box would give, to follow the file's name on the error output.
 class BatchShell
 {
 public:

@@ -129,13 +129,13 @@ TEST(RunBatchTest, EveryDesignReadAndWrittenIsSuccess)
 TEST(RunBatchTest, EachFailureNamesItsFileAndTheOthersGoOn)
 {
     FakeShell shell;
-    shell.failures = {{"bad.txt", "is not a design file"}, {"c.png", "cannot be written: Permission denied"}};
+    shell.failures = {{"bad.txt", "Это не файл рисунка купола."}, {"c.png", "Нет прав доступа."}};
     std::ostringstream errors;
     const std::vector<BatchJob> jobs = {
         {"a.txt", "a.pdf", ""}, {"bad.txt", "bad.pdf", "bad.png"}, {"c.txt", "c.pdf", "c.png"}};
     EXPECT_EQ(RunBatch(jobs, shell, errors), 1);
-    EXPECT_EQ(errors.str(), "tovrila: bad.txt: is not a design file\n"
-                            "tovrila: c.txt: the picture c.png cannot be written: Permission denied\n");
+    EXPECT_EQ(errors.str(), "tovrila: bad.txt: Это не файл рисунка купола.\n"
+                            "tovrila: c.txt: c.png: Нет прав доступа.\n");
     // A design that cannot be read makes nothing; the next one is made all the same.
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"open a.txt", "form a.pdf", "open bad.txt", "open c.txt",
                                                      "form c.pdf", "picture c.png"}));

@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -22,12 +21,6 @@ const QByteArray kNineCellFile = "9-cell canopy\r\n"
                                  "\r\n"
                                  "  Top:\r\n"
                                  "4T: RED\r\n";
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 std::unique_ptr<QMimeData> Files(const QList<QUrl> &urls)
 {

@@ -104,15 +104,18 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
     }
 
-    void exportThatCannotWriteShowsTheErrorBoxAndKeepsTheOldFile_data()
+    void exportThatCannotWriteShowsTheErrorBoxWithItsReason_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("a folder") << QStringLiteral("folder");
-        QTest::newRow("a missing folder") << QStringLiteral("missing/wing.png");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("Это папка, а не файл.");
+        QTest::newRow("a missing folder")
+            << QStringLiteral("missing/wing.png") << QStringLiteral("Нет такого файла или папки.");
     }
-    void exportThatCannotWriteShowsTheErrorBoxAndKeepsTheOldFile()
+    void exportThatCannotWriteShowsTheErrorBoxWithItsReason()
     {
         QFETCH(QString, target);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         ScriptedDialogs dialogs;
@@ -126,9 +129,10 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 1);
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
+        QCOMPARE(dialogs.asked.back().detail, reason);
         QCOMPARE(QFileInfo(path).isDir(), target == QStringLiteral("folder"));
         QVERIFY(!QFileInfo(path).isFile());
-        QVERIFY(!dlg.ExportPicture(path, 4).isEmpty());
+        QCOMPARE(dlg.ExportPicture(path, 4), reason);
     }
 
     void aCancelledExportWritesNothing()

@@ -2,7 +2,6 @@
 #include "app/MainApp.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,9 +68,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("vorlan.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kNineCellFile) == kNineCellFile.size());
-        file.close();
+        QVERIFY(WriteAll(path, kNineCellFile));
         QStringList fileMenu;
         bool checked = false;
         QVERIFY(RunWithStartFile(app, path, [&](CMainDlg &dlg) {
