@@ -30,7 +30,7 @@
 namespace {
 
 // Each line begins with the spaces shown; lines are separated by a line feed.
-const char *const asteriskLegend = " *   - не применяется для запасок PD\n"
+const char *const asteriskLegend = " *   - не применяется для запасок\n"
                                    " **  - нет такой ткани нулевой проницаемости.";
 const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
                                     " изготовлен ваш купол, могут отличаться\n"

@@ -65,7 +65,7 @@ bool operator==(const OrderDetails &a, const OrderDetails &b)
            a.comment == b.comment && a.linesIndex == b.linesIndex && a.linksIndex == b.linksIndex;
 }
 
-const OrderDetails kLoaded{"SABRE", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
+const OrderDetails kLoaded{"VELMORA", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
 
 } // namespace
 
