@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -81,6 +82,14 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
 
 CMainDlg::~CMainDlg() = default;
 
+void CMainDlg::Run()
+{
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+}
+
 QWidget *CMainDlg::Client() const
 {
     return clientArea;
@@ -99,6 +108,8 @@ void CMainDlg::BuildControls()
     tabCtrl->setDrawBase(false);
     tabCtrl->setExpanding(false);
     tabCtrl->setFocusPolicy(Qt::StrongFocus);
+    // The tabs change by a click or the keyboard only, never by the mouse wheel.
+    tabCtrl->installEventFilter(this);
 
     QWidget *previous = tabCtrl;
     const auto chain = [&](QWidget *w) {
@@ -287,6 +298,13 @@ void CMainDlg::changeEvent(QEvent *event)
         Invalidate(true);
     }
     QDialog::changeEvent(event);
+}
+
+bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tabCtrl && event->type() == QEvent::Wheel)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CMainDlg::AskSave()
