@@ -3,9 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWheelEvent>
 
 using namespace harness;
 
