@@ -1,5 +1,6 @@
 #include "order/OptionsDlg.h"
 
+#include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 #include "order/DialogUnits.h"
 
@@ -127,6 +128,7 @@ COptionsDlg::COptionsDlg(OrderDetails &details, QWidget *parent) : QDialog(paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
+    setPalette(ShellPalette());
     setFixedSize(DialogRect(0, 0, 276, 118).size());
 
     CreateControls();
