@@ -64,7 +64,7 @@ e2e_wait_window_gone "$OPTIONS" 10
 # Print: without a printer the dialog offers printing to a PDF file; its output file box is above the
 # Print button.
 e2e_click_client 612 144
-e2e_wait_window '^Print$' 20
+e2e_wait_window '^Печать$' 20
 PRINT=$WINDOW
 log "print dialog shown"
 e2e_focus "$PRINT"
