@@ -5,7 +5,21 @@
 #include "app/QtUserDialogs.h"
 #include "app/SurfaceDrawing.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
+
+bool InstallQtTranslation()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
 {
@@ -13,6 +27,7 @@ CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
     QApplication::setDesktopFileName(QStringLiteral("org.tovrila.tovrila"));
     // Every window and dialog draws in the shell's font, the one the main window's texts are laid out for.
     QApplication::setFont(ShellFont());
+    InstallQtTranslation();
 }
 
 bool CMainApp::InitInstance()
@@ -24,7 +39,7 @@ bool CMainApp::InitInstance()
         // Opened from the run's own loop, once the window is up, so its error box has a window to sit on.
         if (!startFile.isEmpty())
             QTimer::singleShot(0, &mainDlg, [&mainDlg, this] { mainDlg.OpenFromOutside(startFile); });
-        mainDlg.exec();
+        mainDlg.Run();
     }
     return false;
 }

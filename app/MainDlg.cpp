@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
@@ -37,7 +38,7 @@
 namespace {
 
 // Each line begins with the spaces shown; lines are separated by a line feed.
-const char *const asteriskLegend = " *   - не применяется для запасок PD\n"
+const char *const asteriskLegend = " *   - не применяется для запасок\n"
                                    " **  - нет такой ткани нулевой проницаемости.";
 const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
                                     " изготовлен ваш купол, могут отличаться\n"
@@ -79,6 +80,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ShellFont());
+    setPalette(ShellPalette());
     setAcceptDrops(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -96,6 +98,14 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
 }
 
 CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::Run()
+{
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+}
 
 QWidget *CMainDlg::Client() const
 {
@@ -115,6 +125,8 @@ void CMainDlg::BuildControls()
     tabCtrl->setDrawBase(false);
     tabCtrl->setExpanding(false);
     tabCtrl->setFocusPolicy(Qt::StrongFocus);
+    // The tabs change by a click or the keyboard only, never by the mouse wheel.
+    tabCtrl->installEventFilter(this);
 
     QWidget *previous = tabCtrl;
     const auto chain = [&](QWidget *w) {
@@ -303,6 +315,13 @@ void CMainDlg::changeEvent(QEvent *event)
         Invalidate(true);
     }
     QDialog::changeEvent(event);
+}
+
+bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tabCtrl && event->type() == QEvent::Wheel)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CMainDlg::AskSave()

@@ -32,6 +32,11 @@ public:
     explicit CMainDlg(UserDialogs &dialogs, QWidget *parent = nullptr);
     ~CMainDlg() override;
 
+    // The main window's run: shows the window and returns when the run ends. The run is not
+    // application-modal, so the colour map, which has no owner, stays usable; the window's own dialogs
+    // are window-modal over it.
+    void Run();
+
     // The current kind is never stored: it is the tab bar's selection.
     CanopyKind CurrentKind() const;
 
@@ -91,6 +96,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool OnInitDialog();

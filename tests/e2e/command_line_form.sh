@@ -31,7 +31,7 @@ e2e_expect_client_pixel 324 64 215,0,24 "seven-cell 1T of the design given on th
 e2e_screenshot opened >/dev/null
 
 e2e_click_client 612 144
-e2e_wait_window '^Print$' 20
+e2e_wait_window '^Печать$' 20
 PRINT=$WINDOW
 e2e_focus "$PRINT"
 e2e_geometry "$PRINT"
