@@ -459,7 +459,7 @@ void CMainDlg::dropEvent(QDropEvent *event)
 QString CMainDlg::OpenFromOutside(const QString &path)
 {
     if (modified && !AskSave())
-        return QStringLiteral("was not opened: the changed design shown was kept");
+        return QStringLiteral("Изменённый рисунок оставлен, файл не открыт.");
     const QString error = OpenDesign(path);
     Invalidate(true);
     return error;
