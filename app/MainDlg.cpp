@@ -3,14 +3,14 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "order/DialogUnits.h"
+#include "window/DialogUnits.h"
 #include "app/PrinterPage.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
-#include "order/OptionsDlg.h"
+#include "app/OptionsDlg.h"
 #include "order/OrderForm.h"
 
 #include <QCheckBox>

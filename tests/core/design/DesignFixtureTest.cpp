@@ -1,5 +1,5 @@
-#include "PaletteSnapshot.h"
-#include "PanelLookup.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
 #include "design/DesignFile.h"
 #include "engine/CanopySet.h"
 

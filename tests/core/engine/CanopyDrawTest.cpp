@@ -1,4 +1,4 @@
-#include "WindowSurface.h"
+#include "support/WindowSurface.h"
 
 #include <gtest/gtest.h>
 

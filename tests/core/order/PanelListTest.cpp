@@ -1,6 +1,6 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
-#include "tests/core/order/RecordingPage.h"
+#include "support/RecordingPage.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
 #include "app/QtUserDialogs.h"
-#include "order/OptionsDlg.h"
+#include "app/OptionsDlg.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "order/OptionsDlg.h"
+#include "app/OptionsDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

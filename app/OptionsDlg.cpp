@@ -1,7 +1,7 @@
-#include "order/OptionsDlg.h"
+#include "app/OptionsDlg.h"
 
 #include "order/Cp1251.h"
-#include "order/DialogUnits.h"
+#include "window/DialogUnits.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

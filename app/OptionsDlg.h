@@ -1,7 +1,7 @@
 #pragma once
 
 #include "order/OrderDetails.h"
-#include "order/TypingRules.h"
+#include "app/TypingRules.h"
 
 #include <QDialog>
 
