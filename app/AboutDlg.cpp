@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "about/AboutTexts.h"
-#include "window/DialogUnits.h"
+#include "app/DialogGeometry.h"
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 

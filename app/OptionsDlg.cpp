@@ -1,7 +1,7 @@
 #include "app/OptionsDlg.h"
 
 #include "order/Cp1251.h"
-#include "window/DialogUnits.h"
+#include "app/DialogGeometry.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,4 +1,5 @@
 #include "support/WindowSurface.h"
+#include "window/ClickRules.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,10 @@ protected:
     }
     COLORREF Shown(int row) const { return surface.GetPixel(SeedX(view.Panel(row)), SeedY(view.Panel(row))); }
 
-    // A click as the main window makes it: the fill, then the read-back when it was accepted.
+    // A click through the main window's own rules: 0 when the canopy took it, 1 when refused.
     int Click(int x, int y, COLORREF colour, bool matchRibs)
     {
-        const int result = set.FillAt(surface, GetParam(), x, y, kOriginX, kOriginY, colour);
-        if (result == 0)
-            set.SyncColors(surface, GetParam(), kOriginX, kOriginY, matchRibs);
-        return result;
+        return ClickClientArea(set, GetParam(), surface, x, y, colour, matchRibs).filled ? 0 : 1;
     }
     int ClickPanel(const char *name, COLORREF colour, bool matchRibs)
     {

@@ -24,9 +24,6 @@
 // blocking question answered from a script.
 namespace harness {
 
-inline constexpr int kOriginX = 10;
-inline constexpr int kOriginY = 13;
-
 // What the supplied palette picture shows at each row's sample point.
 struct Swatch {
     const char *code;
