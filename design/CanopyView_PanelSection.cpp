@@ -3,46 +3,33 @@
 #include "engine/CanopySet.h"
 #include "engine/CanopyView.h"
 
-#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <string_view>
 
 namespace {
 
-// Names and codes are NUL-padded in four bytes.
-template <std::size_t N> std::string_view FixedText(const char (&text)[N])
-{
-    return {text, static_cast<std::size_t>(std::find(text, text + N, '\0') - text)};
-}
-
-std::string_view NameOf(const PanelRecord &panel)
-{
-    return FixedText(panel.name);
-}
-
 std::string_view CodeOf(const PaletteColor &row)
 {
     return FixedText(row.code);
-}
-
-bool Contains(std::string_view line, std::string_view part)
-{
-    return line.find(part) != std::string_view::npos;
 }
 
 // The header written before a panel row, or nullptr. Names are compared whole, so only the first row
 // of each group opens one.
 const char *GroupHeaderBefore(std::string_view name)
 {
-    if (name == "1B")
+    switch (HeadingBefore(name)) {
+    case GroupHeading::Bottom:
         return "  Bottom:";
-    if (name == " 1R")
+    case GroupHeading::Ribs:
         return "  Ribs:";
-    if (name == "1S")
+    case GroupHeading::Stabilizers:
         return "  Stabilizers:";
-    if (name == "SL")
+    case GroupHeading::Slider:
         return "  Slider:";
+    case GroupHeading::None:
+        break;
+    }
     return nullptr;
 }
 
@@ -76,13 +63,13 @@ int CCanopyView::ReadColors(std::istream &in)
     while (ReadDesignLine(in, line)) {
         // Names are tried in table order; the leading space of " 1R" keeps it out of "11R".
         int row = 0;
-        while (row < count && !Contains(line, NameOf(Panel(row))))
+        while (row < count && !LineContains(line, NameOf(Panel(row))))
             ++row;
         if (row == count)
             continue;
 
         for (int i = 0; i < kPaletteRows && FabricPalette[i].colour != CLR_INVALID; ++i) {
-            if (Contains(line, CodeOf(FabricPalette[i]))) {
+            if (LineContains(line, CodeOf(FabricPalette[i]))) {
                 SetPanelColour(row, FabricPalette[i].colour);
                 break;
             }
