@@ -1,7 +1,7 @@
 #include "app/OptionsDlg.h"
 
-#include "order/Cp1251.h"
 #include "app/DialogGeometry.h"
+#include "order/Cp1251.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

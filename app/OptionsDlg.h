@@ -1,7 +1,7 @@
 #pragma once
 
-#include "order/OrderDetails.h"
 #include "app/TypingRules.h"
+#include "order/OrderDetails.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
+#include "support/PanelLookup.h"
 #include "support/WindowSurface.h"
 #include "window/ClickRules.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -23,14 +23,7 @@ protected:
 
     void SetUp() override { set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY); }
 
-    int Row(const char *name) const
-    {
-        for (int row = 0; row < view.PanelCount(); ++row)
-            if (std::strcmp(view.Panel(row).name, name) == 0)
-                return row;
-        ADD_FAILURE() << "no panel " << name;
-        return 0;
-    }
+    int Row(const char *name) const { return RowNamed(view, name); }
     COLORREF Shown(int row) const { return surface.GetPixel(SeedX(view.Panel(row)), SeedY(view.Panel(row))); }
 
     // A click through the main window's own rules: 0 when the canopy took it, 1 when refused.

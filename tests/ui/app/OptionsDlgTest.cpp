@@ -59,12 +59,6 @@ void TypeText(QWidget *widget, const QString &text)
     }
 }
 
-bool operator==(const OrderDetails &a, const OrderDetails &b)
-{
-    return a.name == b.name && a.size == b.size && a.lines == b.lines && a.links == b.links &&
-           a.comment == b.comment && a.linesIndex == b.linesIndex && a.linksIndex == b.linksIndex;
-}
-
 const OrderDetails kLoaded{"SABRE", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
 
 } // namespace

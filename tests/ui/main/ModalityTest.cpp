@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
-#include "app/QtUserDialogs.h"
 #include "app/OptionsDlg.h"
+#include "app/QtUserDialogs.h"
 
 #include <QTimer>
 
