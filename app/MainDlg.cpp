@@ -63,8 +63,8 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     clientArea = new ClientArea(windowSurface, this);
-    clientArea->onPaint = [this] { OnPaint(); };
-    clientArea->onLeftRelease = [this](int x, int y) { OnLButtonUp(x, y); };
+    connect(clientArea, &ClientArea::paintRequested, this, &CMainDlg::OnPaint);
+    connect(clientArea, &ClientArea::leftReleased, this, &CMainDlg::OnLButtonUp);
     layout->addWidget(clientArea);
     BuildControls();
     OnInitDialog();
