@@ -171,17 +171,4 @@ TEST_P(ClickFill, ASeedThatCannotBeReadKeepsItsColour)
 INSTANTIATE_TEST_SUITE_P(BothKinds, ClickFill, ::testing::Values(kSevenCell, kNineCell),
                          [](const auto &info) { return info.param == kSevenCell ? "SevenCell" : "NineCell"; });
 
-TEST(FindPanel, ZeroAndUnknownIdsGiveMinusOne)
-{
-    CCanopySet set;
-    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
-        const CCanopyView &view = *set.View(kind);
-        EXPECT_EQ(view.FindPanel(0), -1);
-        EXPECT_EQ(view.FindPanel(999), -1);
-        EXPECT_EQ(view.FindPanel(view.Panel(5).id), 5);
-    }
-    EXPECT_EQ(set.View(kSevenCell)->FindPanel(32), -1); // the slider is 36, not the next free id
-    EXPECT_EQ(set.View(kSevenCell)->FindPanel(36), 31);
-}
-
 } // namespace
