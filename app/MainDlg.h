@@ -18,6 +18,7 @@ class QAction;
 class QCheckBox;
 class QMenuBar;
 class QPushButton;
+class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
@@ -46,6 +47,9 @@ public:
     CColorsFrame &ColorsFrame() { return *colorsFrame; }
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
+    // Makes the file a save writes through; tests hand in one whose writes fail.
+    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
+    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
 
     void OnPaint();
     void OnLButtonUp(int x, int y);
@@ -78,7 +82,8 @@ private:
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
     bool SaveDesign();
-    void ShowFileError();
+    // The error box, with the reason below its text.
+    void ShowFileError(const QString &reason);
     void SetFileCaption(const QString &path);
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
@@ -106,4 +111,5 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+    SaveFileMaker makeSaveFile;
 };
