@@ -1,7 +1,7 @@
 #include "app/DesignPicture.h"
 
 #include "design/PictureTexts.h"
-#include "engine/CanopyView.h"
+#include "window/ClientLayout.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -10,7 +10,8 @@ QImage DesignPicture(const RasterSurface &surface, CanopyKind kind, const CCanop
 {
     const QImage window(reinterpret_cast<const uchar *>(surface.Bits()), surface.Width(), surface.Height(),
                         surface.BytesPerLine(), QImage::Format_RGB32);
-    const QImage area = window.copy(kDrawAreaLeft, kDrawAreaTop, kDrawAreaWidth, kDrawAreaHeight);
+    const QImage area = window.copy(kDrawRect.left, kDrawRect.top, kDrawRect.right - kDrawRect.left,
+                                    kDrawRect.bottom - kDrawRect.top);
     QImage picture = area.scaled(area.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     for (const PictureText &text : DesignPictureTexts(kind, canopies))
         picture.setText(QString::fromLatin1(text.key.data(), static_cast<qsizetype>(text.key.size())),

@@ -1,6 +1,7 @@
 #include "app/FileMenuAdditions.h"
 
 #include "app/MainDlg.h"
+#include "window/ClientLayout.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,11 +13,11 @@ void AddFileMenuAdditions(CMainDlg &window)
     QMenu *file = menus.isEmpty() ? nullptr : menus.constFirst()->menu();
     if (!file)
         return;
-    // Inserted before the item that follows «Печать...» (57607), or at the end without one.
+    // Inserted before the item that follows «Печать...», or at the end without one.
     const QList<QAction *> items = file->actions();
     QAction *before = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i)
-        if (!items[i]->isSeparator() && items[i]->data().toInt() == 57607)
+        if (!items[i]->isSeparator() && items[i]->data().toInt() == kCmdPrint)
             before = items.value(i + 1);
     const auto insert = [&](const char *text, int id, void (CMainDlg::*handler)()) {
         auto *action = new QAction(QString::fromUtf8(text), file);
@@ -24,6 +25,6 @@ void AddFileMenuAdditions(CMainDlg &window)
         QObject::connect(action, &QAction::triggered, &window, handler);
         file->insertAction(before, action);
     };
-    insert("Экспорт рисунка...", 32800, &CMainDlg::OnExportPicture);
-    insert("Предварительный просмотр...", 32801, &CMainDlg::OnFilePrintPreview);
+    insert("Экспорт рисунка...", kCmdExportPicture, &CMainDlg::OnExportPicture);
+    insert("Предварительный просмотр...", kCmdPrintPreview, &CMainDlg::OnFilePrintPreview);
 }
