@@ -6,29 +6,20 @@
 #include "order/PdfDate.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <cerrno>
 
 namespace {
 
-// The PDF file states when it was made, which Qt takes from the clock; a fixed date replaces it so the
-// same call makes the same bytes.
-bool StampCreationDate(const QString &path, std::tm localTime)
+// The file states when it was made, which Qt takes from the clock; a fixed date replaces it so the same
+// call makes the same bytes.
+bool StampCreationDate(std::string &pdf, std::tm localTime)
 {
     const std::time_t time = std::mktime(&localTime);
     std::tm utc{};
-    if (time == -1 || !gmtime_r(&time, &utc))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray bytes = file.readAll();
-    std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!ReplacePdfCreationDate(pdf, utc))
-        return false;
-    return file.seek(0) && file.write(pdf.data(), static_cast<qint64>(pdf.size())) == bytes.size();
+    return time != -1 && gmtime_r(&time, &utc) && ReplacePdfCreationDate(pdf, utc);
 }
 
 } // namespace
@@ -54,27 +45,26 @@ std::string BatchWindow::OpenDesign(const std::string &path)
 
 std::string BatchWindow::WriteForm(const std::string &path)
 {
-    const QString file = QString::fromStdString(path);
+    // The printer writes its file as it goes and reports no failed write, so it prints to a draft; the
+    // form replaces the file only through Save's own path, once the draft is known to be whole.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return FileErrorReason(EIO);
+    const QString draft = scratch.filePath(QStringLiteral("form.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    if (window->PrintForm(printer, formDate)) {
-        if (dateFixed && !StampCreationDate(file, formDate))
-            return FileErrorReason(EIO);
-        return {};
-    }
-    // The printer tells no reason; the usual ones are looked for.
-    const QFileInfo info(file);
-    const QFileInfo folder(info.absolutePath());
-    int error = EIO;
-    if (info.isDir())
-        error = EISDIR;
-    else if (!folder.isDir())
-        error = ENOENT;
-    else if (!(info.exists() ? info.isWritable() : folder.isWritable()))
-        error = EACCES;
-    return FileErrorReason(error);
+    printer.setOutputFileName(draft);
+    if (!window->PrintForm(printer, formDate))
+        return FileErrorReason(EIO);
+    QFile file(draft);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileErrorReason(EIO);
+    const QByteArray bytes = file.readAll();
+    std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!bytes.trimmed().endsWith("%%EOF") || (dateFixed && !StampCreationDate(pdf, formDate)))
+        return FileErrorReason(EIO);
+    return window->WriteReplacing(QString::fromStdString(path), pdf).toStdString();
 }
 
 std::string BatchWindow::WritePicture(const std::string &path)

@@ -72,6 +72,9 @@ public:
     // Writes the drawing area as the window shows it to a PNG file, each pixel scale x scale, through the
     // same replace-when-written path and error box as Save. Empty when written, else the reason.
     QString ExportPicture(const QString &path, int scale);
+    // Replaces the file at `path` with `bytes` as Save does, without a box; empty when written, else the
+    // reason.
+    QString WriteReplacing(const QString &path, const std::string &bytes);
 
     // Shows the prompt about a changed drawing and saves on Yes. False when the user asked to keep the
     // design and it was not saved: the caller must not go on and lose it.
@@ -106,8 +109,6 @@ private:
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
     bool SaveDesign();
-    // Replaces the file at `path` with `bytes` as Save does; empty when written, else the reason.
-    QString WriteReplacing(const QString &path, const std::string &bytes);
     // The error box, with the reason below its text.
     void ShowFileError(const QString &reason);
     void SetFileCaption(const QString &path);

@@ -93,6 +93,8 @@ CASES = [
      ["missing"]),
     ("a picture that cannot be written", ["--export-png", "/dev/full", "arcwing.txt"], 1,
      ["tovrila: arcwing.txt: /dev/full: Это не обычный файл."], [], {}, []),
+    ("a form onto a device", ["--print-pdf", "/dev/full", "arcwing.txt"], 1,
+     ["tovrila: arcwing.txt: /dev/full: Это не обычный файл."], [], {}, []),
     ("several designs, one bad", ["--print-pdf", "out/", "--date", DATE, "arcwing.txt", "notes.txt", "quill.txt"], 1,
      ["tovrila: notes.txt: Это не файл рисунка купола."], [], {"out/arcwing.pdf": "arcwing.txt", "out/quill.pdf": "quill.txt"},
      ["out/notes.pdf"]),
@@ -202,6 +204,42 @@ def run_case(binary, case):
             shutil.rmtree(work, ignore_errors=True)
 
 
+def full_disk_case(binary):
+    """A form and a picture onto a file system with no room: both fail with the reason, the old files
+    stay as they were. Needs root for the small file system; skipped otherwise."""
+    work = tempfile.mkdtemp(prefix="tovrila-cli.")
+    disk = os.path.join(work, "disk")
+    os.mkdir(disk)
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", disk],
+                                           capture_output=True).returncode != 0:
+        shutil.rmtree(work, ignore_errors=True)
+        return None
+    try:
+        with open(os.path.join(work, "arcwing.txt"), "wb") as f:
+            f.write(DESIGNS["arcwing.txt"].file_bytes())
+        for name in ("arcwing.pdf", "arcwing.png"):
+            with open(os.path.join(disk, name), "wb") as f:
+                f.write(b"the last good file")
+        with open(os.path.join(disk, "filler"), "wb") as f:
+            f.write(b"\0" * 8192)
+        runtime = os.path.join(work, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([binary, "--print-pdf", "disk/", "--export-png", "disk/", "arcwing.txt"], cwd=work,
+                             env=dict(env, XDG_RUNTIME_DIR=runtime), capture_output=True, timeout=60)
+        stderr = run.stderr.decode("utf-8", "replace")
+        failures = [] if run.returncode == 1 else [f"exit status {run.returncode}, expected 1"]
+        for name in ("arcwing.pdf", "arcwing.png"):
+            if f"tovrila: arcwing.txt: disk/{name}: На диске нет свободного места." not in stderr:
+                failures.append(f"no full-disk reason for {name}: {stderr!r}")
+            if open(os.path.join(disk, name), "rb").read() != b"the last good file":
+                failures.append(f"{name} was not kept")
+        return failures
+    finally:
+        subprocess.run(["umount", "-l", disk])
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -214,8 +252,16 @@ def main():
         for failure in failures:
             print(f"  {failure}")
         failed += bool(failures)
+    failures = full_disk_case(binary)
+    if failures is None:
+        print("skipped: a full disk (a small file system can be mounted only by root)")
+    else:
+        print(f"{'FAIL' if failures else 'ok'}: a full disk", flush=True)
+        for failure in failures:
+            print(f"  {failure}")
+        failed += bool(failures)
     if failed:
-        print(f"FAIL: {failed} of {len(CASES)} cases", file=sys.stderr)
+        print(f"FAIL: {failed} cases", file=sys.stderr)
         sys.exit(1)
     print("PASS")
 
