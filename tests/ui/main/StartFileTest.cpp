@@ -2,7 +2,11 @@
 #include "app/MainApp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -52,6 +56,23 @@ bool RunWithStartFile(CMainApp &app, const QString &file, const std::function<vo
     return ran;
 }
 
+// Triggers a menu item and hands the first shown dialog of type T that it opens to `look`, which must
+// close it. False when no such dialog came up.
+template <typename T> bool TriggerAndLook(QAction *item, const std::function<void(T &)> &look)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = Shown<T>(); dialog && !seen) {
+            seen = true;
+            look(*dialog);
+        }
+    });
+    poll.start(20);
+    item->trigger();
+    return seen;
+}
+
 } // namespace
 
 // `tovrila FILE`: the program's own start-up, with the real dialogs.
@@ -91,6 +112,48 @@ private slots:
         QCOMPARE(fileMenu, (QStringList{"Открыть... 32773", "Сохранить... 57603", "Очистить 57600", "-",
                                         "Опции 32781", "-", "Печать... 57607", "Экспорт рисунка... 32800",
                                         "Предварительный просмотр... 32801", "-", "Выход 32774"}));
+    }
+
+    // The program's own items run their commands with the real dialogs: a PNG save dialog, and a
+    // preview of one page.
+    void theProgramsFileItemsRunTheirCommands()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vorlan.txt"));
+        QVERIFY(WriteAll(path, kNineCellFile));
+        QStringList filters;
+        QString suffix;
+        Qt::WindowModality modality = Qt::NonModal;
+        int pages = -1;
+        bool exported = false, previewed = false;
+        QVERIFY(RunWithStartFile(app, path, [&](CMainDlg &dlg) {
+            QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - vorlan"));
+            QAction *exportItem = nullptr, *previewItem = nullptr;
+            for (QAction *a : dlg.Menu()->actions().constFirst()->menu()->actions()) {
+                exportItem = a->data().toInt() == 32800 ? a : exportItem;
+                previewItem = a->data().toInt() == 32801 ? a : previewItem;
+            }
+            QVERIFY(exportItem && previewItem);
+            exported = TriggerAndLook<QFileDialog>(exportItem, [&](QFileDialog &dialog) {
+                filters = dialog.nameFilters();
+                suffix = dialog.defaultSuffix();
+                modality = dialog.windowModality();
+                dialog.reject();
+            });
+            previewed = TriggerAndLook<QPrintPreviewDialog>(previewItem, [&](QPrintPreviewDialog &dialog) {
+                auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+                pages = preview ? preview->pageCount() : -1;
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            QVERIFY(!dlg.IsModified());
+        }));
+        QVERIFY(exported);
+        QCOMPARE(filters, (QStringList{"PNG pictures (*.png)", "All files (*.*)"}));
+        QCOMPARE(suffix, QStringLiteral("png"));
+        QCOMPARE(modality, Qt::WindowModal);
+        QVERIFY(previewed);
+        QCOMPARE(pages, 1);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("vorlan.txt")});
     }
 
     void aMissingFileGivesTheErrorBoxAndAnEmptyDesign()
