@@ -159,7 +159,7 @@ void SetBits(std::uint64_t *bits, int left, int right)
     bits[last] |= tail;
 }
 
-// Clears the whole words under a span; the fill clears all its spans at once, so that is enough.
+// Clears the whole words under a span; the fill clears every row of its box at once, so that is enough.
 void ClearWords(std::uint64_t *bits, int left, int right)
 {
     const int first = left >> 6, last = right >> 6;
@@ -189,6 +189,16 @@ int NextClear(const std::uint64_t *bits, int x, int end)
 }
 
 } // namespace
+
+Rect UnionRect(const Rect &a, const Rect &b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 PenRef MakePen(COLORREF colour, int width)
 {
@@ -296,14 +306,14 @@ void RasterSurface::Ellipse(int left, int top, int right, int bottom)
     }
 }
 
-void RasterSurface::FloodFill(int x, int y, COLORREF border)
+Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
 {
     if (!Contains(x, y))
-        return;
+        return {};
     const FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
     std::uint32_t *row = &At(0, y);
     if (rule.IsBorder(row[x]))
-        return;
+        return {};
 
     // A span fill: each segment on the stack is a painted span and the side still to be looked at, so a
     // row is not scanned again from the row it was reached from; on the parent's row only the parts that
@@ -311,28 +321,43 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
     //
     // A pixel that does not have the brush colour has not been painted yet. Only one that has it needs the
     // visited bitmap, so the bitmap is built from the painted spans the first time that happens, and most
-    // fills never pay for it.
+    // fills never pay for it. A fill of very many spans builds it early rather than keep them all.
     const int stride = (width + 63) / 64;
     const auto visitedRow = [&](int rowY) {
         return fillVisited.data() + static_cast<std::size_t>(rowY) * stride;
     };
     bool bitmap = false;
+    const auto startBitmap = [&] {
+        bitmap = true;
+        if (fillVisited.empty())
+            fillVisited.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+        for (const Span &span : fillSpans)
+            SetBits(visitedRow(span.y), span.left, span.right);
+    };
     const auto visited = [&](int rowY, int at) {
-        if (!bitmap) {
-            bitmap = true;
-            if (fillVisited.empty())
-                fillVisited.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
-            for (const Span &span : fillSpans)
-                SetBits(visitedRow(span.y), span.left, span.right);
-        }
+        if (!bitmap)
+            startBitmap();
         return TestBit(visitedRow(rowY), at);
+    };
+    Rect box{x, y, x + 1, y + 1};
+    const auto painted = [&](int rowY, int left, int right) {
+        box.left = std::min(box.left, left);
+        box.right = std::max(box.right, right + 1);
+        box.top = std::min(box.top, rowY);
+        box.bottom = std::max(box.bottom, rowY + 1);
+        if (!bitmap && fillSpans.size() == kFillSpanLimit)
+            startBitmap();
+        if (bitmap)
+            SetBits(visitedRow(rowY), left, right);
+        else
+            fillSpans.push_back({rowY, left, right});
     };
     fillSpans.clear();
     fillSegments.clear();
     {
         const int left = rule.PaintLeft(row, x);
         const int right = rule.PaintRight(row, x, width) - 1;
-        fillSpans.push_back({y, left, right});
+        painted(y, left, right);
         if (y + 1 < height)
             fillSegments.push_back({y, left, right, 1});
         if (y > 0)
@@ -363,9 +388,7 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
                 }
                 const int left = first ? rule.PaintLeft(row, i) : i;
                 const int right = rule.PaintRight(row, i, width) - 1;
-                fillSpans.push_back({rowY, left, right});
-                if (bitmap)
-                    SetBits(visitedRow(rowY), left, right);
+                painted(rowY, left, right);
                 if (rowY + parent.dy >= 0 && rowY + parent.dy < height) {
                     if (more) {
                         fillSegments.push_back({rowY, left, right, parent.dy});
@@ -385,9 +408,21 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
         }
     }
 
-    if (bitmap)
-        for (const Span &span : fillSpans)
-            ClearWords(visitedRow(span.y), span.left, span.right);
+    if (bitmap) {
+        // Every painted bit lies in the box.
+        for (int rowY = box.top; rowY < box.bottom; ++rowY)
+            ClearWords(visitedRow(rowY), box.left, box.right - 1);
+    }
+    // A stack that grew deep on a maze is given back rather than kept for the next click.
+    if (fillSegments.capacity() > kFillStackKeep)
+        std::vector<Segment>().swap(fillSegments);
+    return box;
+}
+
+std::size_t RasterSurface::FillScratchBytes() const
+{
+    return fillSpans.capacity() * sizeof(Span) + fillSegments.capacity() * sizeof(Segment) +
+           fillVisited.capacity() * sizeof(std::uint64_t);
 }
 
 void RasterSurface::BitBlt(int x, int y, int w, int h, const RasterSurface &source, int sourceX, int sourceY)
