@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A benchmark measured against its anchor: after the run, the time per iteration of the first divided by
@@ -17,7 +18,10 @@ struct Ratio {
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(std::vector<Ratio> ratios) : ratios(std::move(ratios)) {}
+    explicit RatioReporter(std::vector<Ratio> ratios)
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular), ratios(std::move(ratios))
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {

@@ -83,6 +83,12 @@ struct FillRow {
     int PaintRight(std::uint32_t *row, int x, int end) const
     {
 #ifdef TOVRILA_FILL_SSE2
+        // A narrow run is painted pixel by pixel: a block would touch a second cache line for nothing.
+        for (const int head = std::min(x + 2, end); x < head; ++x) {
+            if (IsBorder(row[x]))
+                return x;
+            row[x] = painted;
+        }
         const __m128i colour = _mm_set1_epi32(static_cast<int>(painted));
         while (x + 16 <= end) {
             const Block b = LoadBlock(row + x);
@@ -141,6 +147,22 @@ struct FillRow {
             ++x;
         return x;
     }
+
+    // The first border pixel from x on, or end.
+    int SkipOpen(const std::uint32_t *row, int x, int end) const
+    {
+#ifdef TOVRILA_FILL_SSE2
+        while (x + 4 <= end) {
+            const int stop = Bits(BorderLanes(Load(row + x)));
+            if (stop != 0)
+                return x + std::countr_zero(static_cast<unsigned>(stop));
+            x += 4;
+        }
+#endif
+        while (x < end && !IsBorder(row[x]))
+            ++x;
+        return x;
+    }
 };
 
 // One bit per pixel, a row of words per surface row.
@@ -159,7 +181,7 @@ void SetBits(std::uint64_t *bits, int left, int right)
     bits[last] |= tail;
 }
 
-// Clears the whole words under a span; the fill clears every row of its box at once, so that is enough.
+// Clears the whole words under a span; the fill clears all its spans, or all rows of its box, at once.
 void ClearWords(std::uint64_t *bits, int left, int right)
 {
     const int first = left >> 6, last = right >> 6;
@@ -186,6 +208,31 @@ int NextClear(const std::uint64_t *bits, int x, int end)
         x = (x | 63) + 1;
     }
     return end;
+}
+
+// Sets the words first .. last, both included, to value.
+void FillWords(std::uint32_t *first, std::uint32_t *last, std::uint32_t value)
+{
+#ifdef TOVRILA_FILL_SSE2
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; first + 3 <= last; first += 4)
+        FillRow::Store(first, v);
+#endif
+    for (; first <= last; ++first)
+        *first = value;
+}
+
+// Gives n words their top byte back.
+void SetTopBytes(std::uint32_t *at, int n)
+{
+    int i = 0;
+#ifdef TOVRILA_FILL_SSE2
+    const __m128i top = _mm_set1_epi32(static_cast<int>(~kColourBits));
+    for (; i + 4 <= n; i += 4)
+        FillRow::Store(at + i, _mm_or_si128(FillRow::Load(at + i), top));
+#endif
+    for (; i < n; ++i)
+        at[i] |= ~kColourBits;
 }
 
 } // namespace
@@ -310,7 +357,7 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
 {
     if (!Contains(x, y))
         return {};
-    const FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
+    FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
     std::uint32_t *row = &At(0, y);
     if (rule.IsBorder(row[x]))
         return {};
@@ -319,24 +366,29 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
     // row is not scanned again from the row it was reached from; on the parent's row only the parts that
     // stick out past the parent are looked at.
     //
-    // A pixel that does not have the brush colour has not been painted yet. Only one that has it needs the
-    // visited bitmap, so the bitmap is built from the painted spans the first time that happens, and most
-    // fills never pay for it. A fill of very many spans builds it early rather than keep them all.
+    // A pixel that does not have the brush colour has not been painted yet, so while the fill meets none
+    // that has it, the painted spans are all it keeps. When it meets one, it builds a visited bitmap from
+    // them and goes on with it. A fill that paints more spans than it keeps before that paints with a
+    // mark instead: the brush colour with a clear top byte, which no stored pixel has. What was painted
+    // so far takes the mark too, a pixel is then painted exactly when it holds the mark, and at the end
+    // every pixel of the box gets its top byte back.
+    const std::uint32_t brushWord = rule.painted;
+    const std::uint32_t mark = brushWord & kColourBits;
     const int stride = (width + 63) / 64;
     const auto visitedRow = [&](int rowY) {
         return fillVisited.data() + static_cast<std::size_t>(rowY) * stride;
     };
     bool bitmap = false;
-    const auto startBitmap = [&] {
-        bitmap = true;
-        if (fillVisited.empty())
-            fillVisited.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
-        for (const Span &span : fillSpans)
-            SetBits(visitedRow(span.y), span.left, span.right);
-    };
+    bool marking = false;
+    bool allSpans = true; // every painted span is in the list
     const auto visited = [&](int rowY, int at) {
-        if (!bitmap)
-            startBitmap();
+        if (!bitmap) {
+            bitmap = true;
+            if (fillVisited.empty())
+                fillVisited.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+            for (const Span &span : fillSpans)
+                SetBits(visitedRow(span.y), span.left, span.right);
+        }
         return TestBit(visitedRow(rowY), at);
     };
     Rect box{x, y, x + 1, y + 1};
@@ -345,12 +397,22 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         box.right = std::max(box.right, right + 1);
         box.top = std::min(box.top, rowY);
         box.bottom = std::max(box.bottom, rowY + 1);
-        if (!bitmap && fillSpans.size() == kFillSpanLimit)
-            startBitmap();
         if (bitmap)
             SetBits(visitedRow(rowY), left, right);
-        else
+        if (!allSpans)
+            return;
+        if (fillSpans.size() < kFillSpanLimit) {
             fillSpans.push_back({rowY, left, right});
+            return;
+        }
+        allSpans = false;
+        if (bitmap)
+            return;
+        marking = true;
+        rule.painted = mark;
+        for (const Span &span : fillSpans)
+            FillWords(&At(span.left, span.y), &At(span.right, span.y), mark);
+        FillWords(&At(left, rowY), &At(right, rowY), mark);
     };
     fillSpans.clear();
     fillSegments.clear();
@@ -369,6 +431,24 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         // The first run found carries on in the same direction without a trip through the stack.
         for (bool more = true; more;) {
             more = false;
+            // A corridor one pixel wide running straight on is followed row by row without the scans.
+            while (parent.left == parent.right) {
+                const int rowY = parent.y + parent.dy;
+                std::uint32_t *p = &At(parent.left, rowY);
+                const bool leftOpen = parent.left > 0 && !rule.IsBorder(p[-1]);
+                const bool rightOpen = parent.left + 1 < width && !rule.IsBorder(p[1]);
+                if (rule.IsBorder(*p) || leftOpen || rightOpen || *p == brushWord || *p == mark)
+                    break;
+                *p = rule.painted;
+                painted(rowY, parent.left, parent.left);
+                parent.y = rowY;
+                if (rowY + parent.dy < 0 || rowY + parent.dy >= height) {
+                    parent.dy = 0;
+                    break;
+                }
+            }
+            if (parent.dy == 0)
+                break;
             const int rowY = parent.y + parent.dy;
             const int end = parent.right + 1;
             row = &At(0, rowY);
@@ -380,9 +460,9 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
                 i = rule.SkipBorder(row, i, end);
                 if (i >= end)
                     break;
-                if (row[i] == rule.painted && visited(rowY, i)) {
-                    // Painted runs end at the border, so the rest of this one can be skipped on the bitmap.
-                    i = NextClear(visitedRow(rowY), i, end);
+                if (marking ? row[i] == mark : row[i] == brushWord && visited(rowY, i)) {
+                    // Painted runs end at the border, so the rest of this one can be skipped.
+                    i = marking ? rule.SkipOpen(row, i, end) : NextClear(visitedRow(rowY), i, end);
                     first = false;
                     continue;
                 }
@@ -409,9 +489,17 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
     }
 
     if (bitmap) {
-        // Every painted bit lies in the box.
+        if (allSpans)
+            for (const Span &span : fillSpans)
+                ClearWords(visitedRow(span.y), span.left, span.right);
+        else
+            for (int rowY = box.top; rowY < box.bottom; ++rowY)
+                ClearWords(visitedRow(rowY), box.left, box.right - 1);
+    }
+    if (marking) {
+        // Every other pixel of the box has its top byte set already.
         for (int rowY = box.top; rowY < box.bottom; ++rowY)
-            ClearWords(visitedRow(rowY), box.left, box.right - 1);
+            SetTopBytes(&At(box.left, rowY), box.right - box.left);
     }
     // A stack that grew deep on a maze is given back rather than kept for the next click.
     if (fillSegments.capacity() > kFillStackKeep)

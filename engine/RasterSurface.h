@@ -39,7 +39,8 @@ Rect UnionRect(const Rect &a, const Rect &b);
 
 // A rectangle of pixels with a current position, pen and brush. The pixels are stored as 0xffRRGGBB
 // words, row after row, so Qt can wrap them as a Format_RGB32 image without a copy; every operation here
-// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written.
+// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written. Every stored
+// word has its top byte set; only a fill in progress clears it, as its mark of the pixels it painted.
 class RasterSurface
 {
 public:
@@ -80,6 +81,7 @@ public:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
 private:
+    // The words of the pixels a fill painted; while it runs, the marked ones (see FloodFill).
     struct Span {
         int y;
         int left;
@@ -108,9 +110,9 @@ private:
     PenRef pen;
     BrushRef brush;
     // Scratch of the fill, kept so that a click allocates nothing once the surface has filled before.
-    // The visited bitmap is all clear between fills. The span list holds at most kFillSpanLimit spans: a
-    // fill that paints more switches to the bitmap, so the scratch never outgrows a bit per pixel, the
-    // span list and a stack that is given back after a fill that needed a deep one.
+    // The visited bitmap is all clear between fills. The span list holds at most kFillSpanLimit spans,
+    // and a stack deeper than kFillStackKeep is given back after the fill, so a fill of any shape leaves
+    // no more than those and a bit per pixel behind.
     std::vector<Span> fillSpans;
     std::vector<Segment> fillSegments;
     std::vector<std::uint64_t> fillVisited;
