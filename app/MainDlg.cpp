@@ -3,13 +3,13 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "order/DialogUnits.h"
 #include "app/PrinterPage.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "order/DialogUnits.h"
 #include "order/OptionsDlg.h"
 #include "order/OrderForm.h"
 
@@ -204,26 +204,37 @@ void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
 void CMainDlg::OnPaint()
 {
     RasterSurface &s = windowSurface;
-    s.FillRect(swatchRect, currentColour);
-    DrawEdge(s, swatchRect, EdgeStyle::Etched);
-    DrawEdge(s, drawRect, EdgeStyle::Raised);
-
-    Rect legend{swatchRect.right + 5, swatchRect.top, swatchRect.right + 370, swatchRect.bottom + 65};
-    // The legend is filled before its texts are drawn again, so repeated paints never thicken the
-    // smoothed edges of the letters.
-    s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
-    DrawEdge(s, legend, EdgeStyle::Etched);
-    {
+    const Rect legend{swatchRect.right + 5, swatchRect.top, swatchRect.right + 370, swatchRect.bottom + 65};
+    // The swatch and the legend look the same on every paint while the colour in hand and the window
+    // colour are the same: they are drawn once and copied back after that. Every letter lies inside
+    // its frame, which is filled before the texts are drawn, so the copy is what a new drawing would be.
+    const auto paintText = [&](const auto &draw) {
         QImage image = SurfaceImage(s);
         QPainter painter(&image);
         painter.setFont(ShellFont());
-        const int row = std::max(FindPaletteIndex(currentColour), 0);
-        DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
-                        currentColour ^ kWhite, true);
-        DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
-        legend.top += 33;
-        DrawSurfaceText(painter, legend, QString::fromUtf8(shadeDisclaimer), kBlack, false);
-    }
+        draw(painter);
+    };
+    swatchPatch.Paint(s, swatchRect, (std::uint64_t{kWindowColour} << 32) | currentColour, [&] {
+        s.FillRect(swatchRect, currentColour);
+        DrawEdge(s, swatchRect, EdgeStyle::Etched);
+        paintText([&](QPainter &painter) {
+            const int row = std::max(FindPaletteIndex(currentColour), 0);
+            DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
+                            currentColour ^ kWhite, true);
+        });
+    });
+    DrawEdge(s, drawRect, EdgeStyle::Raised);
+    legendPatch.Paint(s, legend, kWindowColour, [&] {
+        // The legend is filled before its texts are drawn, so they never thicken the smoothed edges of
+        // the letters drawn before.
+        s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
+        DrawEdge(s, legend, EdgeStyle::Etched);
+        paintText([&](QPainter &painter) {
+            DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
+            DrawSurfaceText(painter, {legend.left, legend.top + 33, legend.right, legend.bottom},
+                            QString::fromUtf8(shadeDisclaimer), kBlack, false);
+        });
+    });
     s.BitBlt(10, 255, 285, 60, paletteDC, 0, 0);
     canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SurfaceDrawing.h"
 #include "engine/CanopySet.h"
 #include "order/OrderDetails.h"
 
@@ -101,6 +102,8 @@ private:
     QIcon hIcon;
 
     RasterSurface windowSurface{677, 345};
+    SurfacePatch swatchPatch;
+    SurfacePatch legendPatch;
     ClientArea *clientArea = nullptr;
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;

@@ -1,10 +1,14 @@
+#include "Ratios.h"
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/UserDialogs.h"
+#include "app/WindowColours.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -36,14 +40,30 @@ void PaintClientArea(benchmark::State &state)
 }
 BENCHMARK(PaintClientArea);
 
-// A release on the top panel of the centre cell, with ribs following their cell, as the window
-// handles it: sampling is done, the fill, the read-back and the spread.
+// The anchor of the paint: one copy of the whole client area.
+void BlitClientArea(benchmark::State &state)
+{
+    RasterSurface from(677, 345), to(677, 345);
+    for (auto _ : state) {
+        to.BitBlt(0, 0, 677, 345, from, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BlitClientArea);
+
+constexpr int kClickX = 10 + 314, kClickY = 13 + 51; // the top panel of the centre cell
+constexpr COLORREF kPicks[2] = {MakeColour(215, 0, 24), MakeColour(0, 130, 125)};
+
+// A release on the top panel of the centre cell, as the window handles it, with ribs following their
+// cell (1) or not (0): the refusal tests, the fill, the read-back, the spread and the copies to the
+// picture. The colour in hand is picked outside the timed part.
 void ClickPanel(benchmark::State &state)
 {
     NoDialogs dialogs;
     CMainDlg window(dialogs);
     static_cast<ClientArea &>(*window.Client()).PaintPending();
-    window.OnMatchRibs();
+    if (state.range(0) != 0)
+        window.OnMatchRibs();
     const int picks[2][2] = {{196, 300}, {109, 300}}; // red and turquoise swatches
     int i = 0;
     for (auto _ : state) {
@@ -51,10 +71,52 @@ void ClickPanel(benchmark::State &state)
         ++i;
         window.OnLButtonUp(picks[i & 1][0], picks[i & 1][1]);
         state.ResumeTiming();
-        window.OnLButtonUp(10 + 314, 13 + 51);
+        window.OnLButtonUp(kClickX, kClickY);
     }
 }
-BENCHMARK(ClickPanel);
+BENCHMARK(ClickPanel)->Arg(0)->Arg(1);
+
+// The anchor of a click: the fills it makes and nothing else, on the same drawing, alternating colours
+// as the click does. That is the panel and, with ribs following (1), the cells of every panel whose
+// colour changed: the clicked one's, then each of the other panels' of the cell in turn, whose fills
+// now change nothing.
+void ClickFills(benchmark::State &state)
+{
+    RasterSurface surface(677, 345);
+    surface.FillRect({0, 0, 677, 345}, kWindowColour);
+    CCanopySet set;
+    set.DrawCanopy(surface, kSevenCell, 10, 13);
+    const CCanopyView &view = *set.View(kSevenCell);
+    std::vector<std::pair<int, int>> seeds{{kClickX, kClickY}};
+    const auto cellOf = [&](int row) {
+        std::vector<int> rows;
+        for (const int link : view.Panel(row).links) {
+            const int k = view.FindPanel(link);
+            if (k < 0)
+                break;
+            rows.push_back(k);
+        }
+        return rows;
+    };
+    if (state.range(0) != 0) {
+        std::vector<int> spreading{0};
+        for (const int k : cellOf(0))
+            spreading.push_back(k);
+        std::sort(spreading.begin(), spreading.end());
+        for (const int row : spreading)
+            for (const int k : cellOf(row))
+                seeds.emplace_back(10 + view.Panel(k).seedX, 13 + view.Panel(k).seedY);
+    }
+    state.counters["fills"] = static_cast<double>(seeds.size());
+    int i = 0;
+    for (auto _ : state) {
+        surface.SelectObject(MakeBrush(kPicks[++i & 1]));
+        for (const auto &[x, y] : seeds)
+            surface.FloodFill(x, y, kBlack);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(ClickFills)->Arg(0)->Arg(1);
 
 } // namespace
 
@@ -62,8 +124,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {{"PaintClientArea", "BlitClientArea"},
+                          {"ClickPanel/0", "ClickFills/0"},
+                          {"ClickPanel/1", "ClickFills/1"}});
 }
