@@ -1,9 +1,9 @@
 #include "app/AboutDlg.h"
 
 #include "app/AboutTexts.h"
+#include "order/DialogUnits.h"
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
-#include "order/DialogUnits.h"
 
 #include <QFile>
 #include <QLabel>
