@@ -5,6 +5,7 @@
 #include "app/ColorsFrame.h"
 #include "order/DialogUnits.h"
 #include "app/PrinterPage.h"
+#include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -46,18 +48,10 @@ const ButtonSpec kButtons[] = {
     {1010, 383, 81, "Печать"}, {1040, 383, 111, "Выход"},
 };
 
-QIcon LoadIcon(const QString &stem)
-{
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(stem).arg(size), QSize(size, size));
-    return icon;
-}
-
 } // namespace
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), dialogs(dialogs), hIcon(LoadIcon(QStringLiteral("tovrila"))),
+    : QDialog(parent), dialogs(dialogs), hIcon(ProgramIcon(QStringLiteral("tovrila"))),
       now([] { return std::time(nullptr); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
@@ -157,7 +151,6 @@ bool CMainDlg::OnInitDialog()
     paletteSampled = false;
     matchRibs = false;
     modified = false;
-    setWindowIcon(hIcon);
 
     paletteBitmap = QImage(QStringLiteral(":/palette.bmp")).convertToFormat(QImage::Format_RGB32);
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
@@ -182,8 +175,6 @@ bool CMainDlg::OnInitDialog()
     for (const ButtonSpec &b : kButtons)
         clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
     matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
-
-    colorsFrame = std::make_unique<CColorsFrame>();
 
     details.linesIndex = -1;
     details.linksIndex = -1;
@@ -237,6 +228,13 @@ void CMainDlg::OnPaint()
     });
     s.BitBlt(10, 255, 285, 60, paletteDC, 0, 0);
     canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
+
+    // The platform reads every size of the icon when it is set, so it is set once the first frame is
+    // on screen rather than before it.
+    if (!iconShown) {
+        iconShown = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(hIcon); });
+    }
 }
 
 void CMainDlg::SamplePalette()
@@ -436,9 +434,16 @@ void CMainDlg::OnFilePrint()
     painter.end();
 }
 
+CColorsFrame &CMainDlg::ColorsFrame()
+{
+    if (!colorsFrame)
+        colorsFrame = std::make_unique<CColorsFrame>();
+    return *colorsFrame;
+}
+
 void CMainDlg::OnColors()
 {
-    colorsFrame->ShowAtHome();
+    ColorsFrame().ShowAtHome();
 }
 
 void CMainDlg::OnAbout()

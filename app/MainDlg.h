@@ -43,7 +43,8 @@ public:
     QWidget *Client() const;
     QTabBar *TabCtrl() const { return tabCtrl; }
     QMenuBar *Menu() const { return menuBar; }
-    CColorsFrame &ColorsFrame() { return *colorsFrame; }
+    // Made the first time it is asked for, so the window starts without it.
+    CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
 
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<CColorsFrame> colorsFrame;
     bool paletteSampled = false;
     QIcon hIcon;
+    bool iconShown = false;
 
     RasterSurface windowSurface{677, 345};
     SurfacePatch swatchPatch;
