@@ -3,7 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "order/DialogUnits.h"
+#include "app/DesignFiles.h"
 #include "app/PrinterPage.h"
 #include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
@@ -11,12 +11,12 @@
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "order/DialogUnits.h"
 #include "order/OptionsDlg.h"
 #include "order/OrderForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -26,8 +26,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <sstream>
 
 namespace {
 
@@ -52,7 +50,8 @@ const ButtonSpec kButtons[] = {
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs(dialogs), hIcon(ProgramIcon(QStringLiteral("tovrila"))),
-      now([] { return std::time(nullptr); })
+      now([] { return std::time(nullptr); }),
+      makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -343,9 +342,9 @@ void CMainDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void CMainDlg::ShowFileError()
+void CMainDlg::ShowFileError(const QString &reason)
 {
-    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"));
+    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"), reason);
 }
 
 void CMainDlg::SetFileCaption(const QString &path)
@@ -358,20 +357,16 @@ bool CMainDlg::SaveDesign()
     const QString path = dialogs.ChooseSaveFile(this);
     bool saved = false;
     if (!path.isEmpty()) {
-        // The old file is replaced only once the whole design is written. Only a regular file is
-        // replaced: a device or a folder of that name is never swapped for a design.
-        const std::string bytes = EncodeDesignFile(CurrentKind(), details, canopySet);
-        const QFileInfo target(path);
-        QSaveFile file(path);
-        saved = (!target.exists() || target.isFile()) && file.open(QIODevice::WriteOnly) &&
-                file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                    static_cast<qint64>(bytes.size()) &&
-                file.commit();
+        // The old file is replaced only once the whole design is on the disk.
+        const std::unique_ptr<QSaveFile> file = makeSaveFile(path);
+        const QString reason = SaveDesignFile(*file, EncodeDesignFile(CurrentKind(), details, canopySet));
+        saved = reason.isEmpty();
         if (saved) {
+            RemoveLeftSaves(path);
             SetFileCaption(path);
             modified = false;
         } else {
-            ShowFileError();
+            ShowFileError(reason);
         }
     }
     Invalidate(false);
@@ -389,21 +384,14 @@ void CMainDlg::OnFileOpen()
         SamplePalette();
     const QString path = dialogs.ChooseOpenFile(this);
     if (!path.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowFileError();
+        CanopyKind kind = -1;
+        const QString reason = OpenDesignFile(path, details, canopySet, kind);
+        if (!reason.isEmpty()) {
+            ShowFileError(reason);
         } else {
-            const QByteArray bytes = file.readAll();
-            const CanopyKind kind =
-                DecodeDesignFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                 details, canopySet);
-            if (kind < 0) {
-                ShowFileError();
-            } else {
-                SetFileCaption(path);
-                tabCtrl->setCurrentIndex(kind);
-                modified = false;
-            }
+            SetFileCaption(path);
+            tabCtrl->setCurrentIndex(kind);
+            modified = false;
         }
     }
     // The loaded view is drawn over what the drawing area holds, so the area is erased first.

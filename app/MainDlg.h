@@ -18,6 +18,7 @@ class QAction;
 class QCheckBox;
 class QMenuBar;
 class QPushButton;
+class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
@@ -47,6 +48,9 @@ public:
     CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
+    // Makes the file a save writes through; tests hand in one whose writes fail.
+    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
+    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
 
     void OnPaint();
     void OnLButtonUp(int x, int y);
@@ -79,7 +83,8 @@ private:
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
     bool SaveDesign();
-    void ShowFileError();
+    // The error box, with the reason below its text.
+    void ShowFileError(const QString &reason);
     void SetFileCaption(const QString &path);
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
@@ -110,4 +115,5 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+    SaveFileMaker makeSaveFile;
 };
