@@ -1,3 +1,4 @@
+#include "ClickFills.h"
 #include "Ratios.h"
 #include "engine/CanopySet.h"
 #include "support/ReferenceFill.h"
@@ -337,24 +338,24 @@ void FillShapeOpenCv(benchmark::State &state)
 BENCHMARK(FillShapeOpenCv)->Apply(kShapeArgs);
 #endif
 
-// The fills one accepted click of ClickWithMatchRibs makes, alone: the panel and the rest of its cell.
+// The fills one accepted click of ClickWithMatchRibs makes, alone.
 void ClickFillsAlone(benchmark::State &state)
 {
     RasterSurface surface = WindowSurface();
     CCanopySet set;
     set.DrawCanopy(surface, kSevenCell, kOriginX, kOriginY);
     const CCanopyView &view = *set.View(kSevenCell);
-    std::vector<const PanelRecord *> cell{&view.Panel(0)};
-    for (const int link : view.Panel(0).links)
-        if (view.FindPanel(link) >= 0)
-            cell.push_back(&view.Panel(view.FindPanel(link)));
+    const PanelRecord &top = view.Panel(0);
+    const auto seeds =
+        ClickFillSeeds(view, 0, kOriginX + top.seedX, kOriginY + top.seedY, kOriginX, kOriginY, true);
     int i = 0;
     for (auto _ : state) {
         surface.SelectObject(MakeBrush(kColours[++i & 1]));
-        for (const PanelRecord *panel : cell)
-            surface.FloodFill(kOriginX + panel->seedX, kOriginY + panel->seedY, kBlack);
+        for (const auto &[x, y] : seeds)
+            surface.FloodFill(x, y, kBlack);
         benchmark::ClobberMemory();
     }
+    state.counters["fills"] = static_cast<double>(seeds.size());
 }
 BENCHMARK(ClickFillsAlone);
 

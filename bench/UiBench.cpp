@@ -1,3 +1,4 @@
+#include "ClickFills.h"
 #include "Ratios.h"
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
@@ -77,36 +78,15 @@ void ClickPanel(benchmark::State &state)
 BENCHMARK(ClickPanel)->Arg(0)->Arg(1);
 
 // The anchor of a click: the fills it makes and nothing else, on the same drawing, alternating colours
-// as the click does. That is the panel and, with ribs following (1), the cells of every panel whose
-// colour changed: the clicked one's, then each of the other panels' of the cell in turn, whose fills
-// now change nothing.
+// as the click does; ribs following their cell (1) or not (0).
 void ClickFills(benchmark::State &state)
 {
     RasterSurface surface(677, 345);
     surface.FillRect({0, 0, 677, 345}, kWindowColour);
     CCanopySet set;
     set.DrawCanopy(surface, kSevenCell, 10, 13);
-    const CCanopyView &view = *set.View(kSevenCell);
-    std::vector<std::pair<int, int>> seeds{{kClickX, kClickY}};
-    const auto cellOf = [&](int row) {
-        std::vector<int> rows;
-        for (const int link : view.Panel(row).links) {
-            const int k = view.FindPanel(link);
-            if (k < 0)
-                break;
-            rows.push_back(k);
-        }
-        return rows;
-    };
-    if (state.range(0) != 0) {
-        std::vector<int> spreading{0};
-        for (const int k : cellOf(0))
-            spreading.push_back(k);
-        std::sort(spreading.begin(), spreading.end());
-        for (const int row : spreading)
-            for (const int k : cellOf(row))
-                seeds.emplace_back(10 + view.Panel(k).seedX, 13 + view.Panel(k).seedY);
-    }
+    const auto seeds =
+        ClickFillSeeds(*set.View(kSevenCell), 0, kClickX, kClickY, 10, 13, state.range(0) != 0);
     state.counters["fills"] = static_cast<double>(seeds.size());
     int i = 0;
     for (auto _ : state) {

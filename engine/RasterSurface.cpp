@@ -181,7 +181,7 @@ void SetBits(std::uint64_t *bits, int left, int right)
     bits[last] |= tail;
 }
 
-// Clears the whole words under a span; the fill clears all its spans, or all rows of its box, at once.
+// Clears the whole words under a span; the fill clears all its spans at once, so that is enough.
 void ClearWords(std::uint64_t *bits, int left, int right)
 {
     const int first = left >> 6, last = right >> 6;
@@ -406,13 +406,26 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
             return;
         }
         allSpans = false;
-        if (bitmap)
-            return;
         marking = true;
         rule.painted = mark;
-        for (const Span &span : fillSpans)
-            FillWords(&At(span.left, span.y), &At(span.right, span.y), mark);
-        FillWords(&At(left, rowY), &At(right, rowY), mark);
+        if (!bitmap) {
+            for (const Span &span : fillSpans)
+                FillWords(&At(span.left, span.y), &At(span.right, span.y), mark);
+            FillWords(&At(left, rowY), &At(right, rowY), mark);
+            return;
+        }
+        // The bitmap tells the painted pixels from those that had the colour before: they take the mark,
+        // and the bitmap is cleared, as the marks serve from here on.
+        bitmap = false;
+        for (int markY = box.top; markY < box.bottom; ++markY) {
+            std::uint64_t *bits = visitedRow(markY);
+            std::uint32_t *pixelRow = &At(0, markY);
+            for (int w = box.left >> 6; w <= (box.right - 1) >> 6; ++w) {
+                for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+                    pixelRow[(w << 6) + std::countr_zero(word)] = mark;
+                bits[w] = 0;
+            }
+        }
     };
     fillSpans.clear();
     fillSegments.clear();
@@ -488,14 +501,10 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         }
     }
 
-    if (bitmap) {
-        if (allSpans)
-            for (const Span &span : fillSpans)
-                ClearWords(visitedRow(span.y), span.left, span.right);
-        else
-            for (int rowY = box.top; rowY < box.bottom; ++rowY)
-                ClearWords(visitedRow(rowY), box.left, box.right - 1);
-    }
+    // A fill that still has its bitmap has all its spans.
+    if (bitmap)
+        for (const Span &span : fillSpans)
+            ClearWords(visitedRow(span.y), span.left, span.right);
     if (marking) {
         // Every other pixel of the box has its top byte set already.
         for (int rowY = box.top; rowY < box.bottom; ++rowY)
