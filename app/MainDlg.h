@@ -31,6 +31,11 @@ public:
     explicit CMainDlg(UserDialogs &dialogs, QWidget *parent = nullptr);
     ~CMainDlg() override;
 
+    // The main window's run: shows the window and returns when the run ends. The run is not
+    // application-modal, so the colour map, which has no owner, stays usable; the window's own dialogs
+    // are window-modal over it.
+    void Run();
+
     // The current kind is never stored: it is the tab bar's selection.
     CanopyKind CurrentKind() const;
 
@@ -75,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool OnInitDialog();

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
@@ -49,3 +50,7 @@ private:
 
 // The font the shell draws its texts in, on the surface and in its controls.
 QFont ShellFont();
+
+// The colours of the main window, the order details dialog and the About box whatever the desktop
+// theme: the face colour the main window paints, dark text on it, white edit boxes.
+QPalette ShellPalette();
