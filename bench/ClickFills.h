@@ -3,6 +3,7 @@
 #include "engine/CanopyView.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <utility>
 #include <vector>
 
@@ -33,4 +34,18 @@ inline std::vector<std::pair<int, int>> ClickFillSeeds(const CCanopyView &view, 
         for (const int k : cellOf(panel))
             seeds.emplace_back(originX + view.Panel(k).seedX, originY + view.Panel(k).seedY);
     return seeds;
+}
+
+// Times the fills from these seeds on the surface, in colours a and b by turns, as clicks alternate them.
+inline void TimeClickFills(benchmark::State &state, RasterSurface &surface,
+                           const std::vector<std::pair<int, int>> &seeds, COLORREF a, COLORREF b)
+{
+    int i = 0;
+    for (auto _ : state) {
+        surface.SelectObject(MakeBrush(++i & 1 ? a : b));
+        for (const auto &[x, y] : seeds)
+            surface.FloodFill(x, y, kBlack);
+        benchmark::ClobberMemory();
+    }
+    state.counters["fills"] = static_cast<double>(seeds.size());
 }

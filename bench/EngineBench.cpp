@@ -348,14 +348,7 @@ void ClickFillsAlone(benchmark::State &state)
     const PanelRecord &top = view.Panel(0);
     const auto seeds =
         ClickFillSeeds(view, 0, kOriginX + top.seedX, kOriginY + top.seedY, kOriginX, kOriginY, true);
-    int i = 0;
-    for (auto _ : state) {
-        surface.SelectObject(MakeBrush(kColours[++i & 1]));
-        for (const auto &[x, y] : seeds)
-            surface.FloodFill(x, y, kBlack);
-        benchmark::ClobberMemory();
-    }
-    state.counters["fills"] = static_cast<double>(seeds.size());
+    TimeClickFills(state, surface, seeds, kColours[1], kColours[0]);
 }
 BENCHMARK(ClickFillsAlone);
 

@@ -87,14 +87,7 @@ void ClickFills(benchmark::State &state)
     set.DrawCanopy(surface, kSevenCell, 10, 13);
     const auto seeds =
         ClickFillSeeds(*set.View(kSevenCell), 0, kClickX, kClickY, 10, 13, state.range(0) != 0);
-    state.counters["fills"] = static_cast<double>(seeds.size());
-    int i = 0;
-    for (auto _ : state) {
-        surface.SelectObject(MakeBrush(kPicks[++i & 1]));
-        for (const auto &[x, y] : seeds)
-            surface.FloodFill(x, y, kBlack);
-        benchmark::ClobberMemory();
-    }
+    TimeClickFills(state, surface, seeds, kPicks[1], kPicks[0]);
 }
 BENCHMARK(ClickFills)->Arg(0)->Arg(1);
 
