@@ -4,6 +4,8 @@
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
 #include "app/DesignFiles.h"
+#include "app/DialogGeometry.h"
+#include "app/OptionsDlg.h"
 #include "app/PrinterPage.h"
 #include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
@@ -11,9 +13,8 @@
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
-#include "order/DialogUnits.h"
-#include "order/OptionsDlg.h"
 #include "order/OrderForm.h"
+#include "window/ClickRules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,16 +38,6 @@ const char *const shadeDisclaimer = " Реальные оттенки ткани
                                     " изготовлен ваш купол, могут отличаться\n"
                                     " от данных образцов";
 
-struct ButtonSpec {
-    int id;
-    int x, y;
-    const char *text;
-};
-const ButtonSpec kButtons[] = {
-    {1012, 383, 21, "Цвета"},  {1005, 383, 41, "Очистить"}, {1019, 383, 61, "Опции"},
-    {1010, 383, 81, "Печать"}, {1040, 383, 111, "Выход"},
-};
-
 } // namespace
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
@@ -67,8 +58,8 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     clientArea = new ClientArea(windowSurface, this);
-    clientArea->onPaint = [this] { OnPaint(); };
-    clientArea->onLeftRelease = [this](int x, int y) { OnLButtonUp(x, y); };
+    connect(clientArea, &ClientArea::paintRequested, this, &CMainDlg::OnPaint);
+    connect(clientArea, &ClientArea::leftReleased, this, &CMainDlg::OnLButtonUp);
     layout->addWidget(clientArea);
     BuildControls();
     OnInitDialog();
@@ -97,8 +88,8 @@ CanopyKind CMainDlg::CurrentKind() const
 void CMainDlg::BuildControls()
 {
     tabCtrl = new QTabBar(clientArea);
-    tabCtrl->setObjectName(QStringLiteral("1001"));
-    tabCtrl->setGeometry(DialogRect(7, 7, 360, 14));
+    tabCtrl->setObjectName(QString::number(kIdTabCtrl));
+    tabCtrl->setGeometry(ToQRect(kTabCtrlRect));
     tabCtrl->setDrawBase(false);
     tabCtrl->setExpanding(false);
     tabCtrl->setFocusPolicy(Qt::StrongFocus);
@@ -110,25 +101,25 @@ void CMainDlg::BuildControls()
         setTabOrder(previous, w);
         previous = w;
     };
-    for (const ButtonSpec &b : kButtons) {
+    for (const ButtonPlace &b : kButtons) {
         auto *button = new QPushButton(clientArea);
         button->setObjectName(QString::number(b.id));
-        button->setGeometry(DialogRect(b.x, b.y, 50, 15));
+        button->setGeometry(ToQRect(b.rect));
         // No button is the default: Enter presses only the button that has the focus.
         button->setAutoDefault(false);
         chain(button);
     }
     matchRibsBox = new QCheckBox(clientArea);
-    matchRibsBox->setObjectName(QStringLiteral("1033"));
-    matchRibsBox->setGeometry(DialogRect(46, 110, 189, 11));
+    matchRibsBox->setObjectName(QString::number(kIdMatchRibs));
+    matchRibsBox->setGeometry(ToQRect(kMatchRibsRect));
     chain(matchRibsBox);
 
     const auto button = [this](int id) { return clientArea->findChild<QPushButton *>(QString::number(id)); };
-    connect(button(1012), &QPushButton::clicked, this, &CMainDlg::OnColors);
-    connect(button(1005), &QPushButton::clicked, this, &CMainDlg::OnClear);
-    connect(button(1019), &QPushButton::clicked, this, &CMainDlg::OnOptions);
-    connect(button(1010), &QPushButton::clicked, this, &CMainDlg::OnFilePrint);
-    connect(button(1040), &QPushButton::clicked, this, &CMainDlg::OnExit);
+    connect(button(kIdColors), &QPushButton::clicked, this, &CMainDlg::OnColors);
+    connect(button(kIdClear), &QPushButton::clicked, this, &CMainDlg::OnClear);
+    connect(button(kIdOptions), &QPushButton::clicked, this, &CMainDlg::OnOptions);
+    connect(button(kIdPrint), &QPushButton::clicked, this, &CMainDlg::OnFilePrint);
+    connect(button(kIdExit), &QPushButton::clicked, this, &CMainDlg::OnExit);
     connect(matchRibsBox, &QCheckBox::clicked, this, &CMainDlg::OnMatchRibs);
     connect(tabCtrl, &QTabBar::currentChanged, this, &CMainDlg::OnSelchangeTab);
 }
@@ -142,19 +133,19 @@ void CMainDlg::BuildMenu()
         return action;
     };
     QMenu *file = menuBar->addMenu(QStringLiteral("Файл"));
-    item(file, "Открыть...", 32773, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
-    item(file, "Сохранить...", 57603, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
-    item(file, "Очистить", 57600, &CMainDlg::OnClear);
+    item(file, "Открыть...", kCmdOpen, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
+    item(file, "Сохранить...", kCmdSave, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
+    item(file, "Очистить", kCmdClear, &CMainDlg::OnClear);
     file->addSeparator();
-    item(file, "Опции", 32781, &CMainDlg::OnOptions);
+    item(file, "Опции", kCmdOptions, &CMainDlg::OnOptions);
     file->addSeparator();
-    item(file, "Печать...", 57607, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
+    item(file, "Печать...", kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
-    item(file, "Выход", 32774, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    item(file, "Выход", kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
     QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
-    item(help, "Цвета", 32780, &CMainDlg::OnColors);
+    item(help, "Цвета", kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();
-    item(help, "&О программе", 32776, &CMainDlg::OnAbout);
+    item(help, "&О программе", kCmdAbout, &CMainDlg::OnAbout);
 }
 
 bool CMainDlg::OnInitDialog()
@@ -175,15 +166,11 @@ bool CMainDlg::OnInitDialog()
         tabCtrl->addTab(QStringLiteral("9 секций   ")) != 1)
         return false;
 
-    drawRect = {10, 33, 552, 218};
-    swatchRect = {10, 230, 295, 250};
-    originX = 10;
-    originY = 13;
     currentColour = kWhite;
 
     BuildMenu();
 
-    for (const ButtonSpec &b : kButtons)
+    for (const ButtonPlace &b : kButtons)
         clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
     matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
 
@@ -206,7 +193,7 @@ void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
 void CMainDlg::OnPaint()
 {
     RasterSurface &s = windowSurface;
-    const Rect legend{swatchRect.right + 5, swatchRect.top, swatchRect.right + 370, swatchRect.bottom + 65};
+    const Rect legend = kLegendRect;
     // The swatch and the legend look the same on every paint while the colour in hand and the window
     // colour are the same: they are drawn once and copied back after that. Every letter lies inside
     // its frame, which is filled before the texts are drawn, so the copy is what a new drawing would be.
@@ -233,11 +220,12 @@ void CMainDlg::OnPaint()
         DrawEdge(s, legend, EdgeStyle::Etched);
         paintText([&](QPainter &painter) {
             DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
-            DrawSurfaceText(painter, {legend.left, legend.top + 33, legend.right, legend.bottom},
+            DrawSurfaceText(painter, {legend.left, legend.top + kLegendLineStep, legend.right, legend.bottom},
                             QString::fromUtf8(shadeDisclaimer), kBlack, false);
         });
     });
-    s.BitBlt(10, 255, 285, 60, paletteDC, 0, 0);
+    s.BitBlt(kPaletteRect.left, kPaletteRect.top, kPaletteRect.right - kPaletteRect.left,
+             kPaletteRect.bottom - kPaletteRect.top, paletteDC, 0, 0);
     canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
 
     // The platform reads every size of the icon when it is set, so it is set once the first frame is
@@ -262,25 +250,15 @@ void CMainDlg::OnLButtonUp(int x, int y)
 {
     if (!paletteSampled)
         SamplePalette();
-    if (x <= 10)
-        return;
-    if (x < 552 && 33 < y && y < 218) {
-        if (canopySet.FillAt(windowSurface, CurrentKind(), x, y, originX, originY, currentColour) == 0) {
-            canopySet.SyncColors(windowSurface, CurrentKind(), originX, originY, matchRibs);
-            modified = true;
-            clientArea->Present();
-        }
+    const ClickOutcome outcome =
+        ClickClientArea(canopySet, CurrentKind(), windowSurface, x, y, currentColour, matchRibs);
+    currentColour = outcome.colour;
+    if (outcome.filled) {
+        modified = true;
+        clientArea->Present();
     }
-    if (x < 295 && 255 < y && y < 315) {
-        COLORREF colour = windowSurface.GetPixel(x, y);
-        if (colour == CLR_INVALID)
-            colour = kWhite;
-        // The white fabric's swatch looks like the ground between the swatches: white counts as a pick
-        // only inside that swatch.
-        if (colour != kWhite || (42 <= x && x <= 66 && y >= 286))
-            currentColour = colour;
+    if (outcome.onPalette)
         InvalidateRect(swatchRect, true);
-    }
 }
 
 void CMainDlg::OnClear()
