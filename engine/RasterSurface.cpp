@@ -46,7 +46,7 @@ struct FillRow {
         __m128i p[4];
         unsigned stop;
     };
-    Block LoadBlock(const std::uint32_t *at) const
+    [[gnu::always_inline]] Block LoadBlock(const std::uint32_t *at) const
     {
         Block b{{Load(at), Load(at + 4), Load(at + 8), Load(at + 12)}, 0};
         const __m128i low = _mm_packs_epi32(BorderLanes(b.p[0]), BorderLanes(b.p[1]));
@@ -56,8 +56,8 @@ struct FillRow {
     }
     // Paints pixels first .. last-1 of the block and writes the others back as they were. Selecting the
     // lanes this way costs no branch, where a loop over the leftover pixels was mispredicted at every
-    // run's end.
-    void PaintBlock(std::uint32_t *at, const Block &b, int first, int last) const
+    // run's end. The block helpers are always inlined: a call in the row scans costs a third of a fill.
+    [[gnu::always_inline]] void PaintBlock(std::uint32_t *at, const Block &b, int first, int last) const
     {
         const __m128i colour = _mm_set1_epi32(static_cast<int>(painted));
         const __m128i from = _mm_set1_epi32(first), to = _mm_set1_epi32(last);
@@ -537,7 +537,8 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
     return box;
 }
 
-Rect RasterSurface::WordFill(std::uint32_t border, std::uint32_t brushWord, bool bitmap)
+// Out of line, so that the span fill around its call is compiled as if it were not there.
+[[gnu::noinline]] Rect RasterSurface::WordFill(std::uint32_t border, std::uint32_t brushWord, bool bitmap)
 {
     // The area is taken 64 pixels at a time, as words of three bitmaps with a row of words per surface
     // row: the open pixels (not the border), built a row at a time when the fill first looks at it; the
