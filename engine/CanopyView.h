@@ -57,6 +57,8 @@ public:
     void MarkDirty() { dirty = true; }
     bool HasPicture() const { return !firstDraw; }
     const RasterSurface *Picture() const { return memSurface.get(); }
+    // Only the undo history writes the picture itself, putting back pixels a step changed.
+    RasterSurface *Picture() { return memSurface.get(); }
     std::size_t PendingCount() const { return pending.size(); }
 
 private:
