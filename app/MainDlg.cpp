@@ -3,13 +3,14 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "order/DialogUnits.h"
 #include "app/PrinterPage.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "engine/PanelMirror.h"
+#include "order/DialogUnits.h"
 #include "order/OptionsDlg.h"
 #include "order/OrderForm.h"
 
@@ -77,6 +78,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     layout->addWidget(clientArea);
     BuildControls();
     OnInitDialog();
+    NameControls();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -146,6 +148,7 @@ void CMainDlg::BuildMenu()
     item(file, "Печать...", 57607, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
     item(file, "Выход", 32774, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    BuildEditMenu();
     QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
     item(help, "Цвета", 32780, &CMainDlg::OnColors);
     help->addSeparator();
@@ -245,10 +248,16 @@ void CMainDlg::OnLButtonUp(int x, int y)
     if (x <= 10)
         return;
     if (x < 552 && 33 < y && y < 218) {
-        if (canopySet.FillAt(windowSurface, CurrentKind(), x, y, originX, originY, currentColour) == 0) {
-            canopySet.SyncColors(windowSurface, CurrentKind(), originX, originY, matchRibs);
+        const CanopyKind kind = CurrentKind();
+        BeginStep(kind);
+        if (canopySet.FillAt(windowSurface, kind, x, y, originX, originY, currentColour) == 0) {
+            canopySet.SyncColors(windowSurface, kind, originX, originY, matchRibs);
+            if (mirror)
+                FillMirror(canopySet, windowSurface, kind, PanelMap(kind), x, y, originX, originY,
+                           currentColour, matchRibs);
             modified = true;
             clientArea->Present();
+            CommitStep(kind);
         }
     }
     if (x < 295 && 255 < y && y < 315) {
@@ -265,9 +274,13 @@ void CMainDlg::OnLButtonUp(int x, int y)
 
 void CMainDlg::OnClear()
 {
-    canopySet.ResetColors(CurrentKind());
-    modified = false;
+    const CanopyKind kind = CurrentKind();
+    BeginStep(kind);
+    canopySet.ResetColors(kind);
+    // A cleared canopy can be brought back and the order details may be unsaved: a change like any other.
+    modified = true;
     Invalidate(true);
+    CommitStep(kind);
 }
 
 void CMainDlg::OnMatchRibs()
@@ -278,6 +291,7 @@ void CMainDlg::OnMatchRibs()
 void CMainDlg::OnSelchangeTab()
 {
     Invalidate(true);
+    UpdateEditActions();
 }
 
 void CMainDlg::changeEvent(QEvent *event)
@@ -385,6 +399,7 @@ void CMainDlg::OnFileOpen()
             ShowFileError();
         } else {
             const QByteArray bytes = file.readAll();
+            BeginStepOfAnyKind();
             const CanopyKind kind =
                 DecodeDesignFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                  details, canopySet);
@@ -399,13 +414,17 @@ void CMainDlg::OnFileOpen()
     }
     // The loaded view is drawn over what the drawing area holds, so the area is erased first.
     Invalidate(true);
+    CommitStep(CurrentKind());
 }
 
 void CMainDlg::OnOptions()
 {
     COptionsDlg dialog(details, this);
-    if (dialogs.Run(dialog) == QDialog::Accepted)
+    BeginStep(CurrentKind());
+    if (dialogs.Run(dialog) == QDialog::Accepted) {
         modified = true;
+        CommitStep(CurrentKind());
+    }
 }
 
 void CMainDlg::OnFilePrint()

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "design/DesignHistory.h"
 #include "engine/CanopySet.h"
+#include "engine/PanelMap.h"
 #include "order/OrderDetails.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QPoint>
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClientArea;
 class CColorsFrame;
@@ -45,6 +50,10 @@ public:
     CColorsFrame &ColorsFrame() { return *colorsFrame; }
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
+    const CDesignHistory &History() const { return history; }
+    bool Mirror() const { return mirror; }
+    // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
+    QString ToolTipAt(QPoint p);
 
     void OnPaint();
     void OnLButtonUp(int x, int y);
@@ -64,11 +73,15 @@ public slots:
     void OnAbout();
     void OnMatchRibs();
     void OnSelchangeTab();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnMirror();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool OnInitDialog();
@@ -81,6 +94,16 @@ private:
     void SetFileCaption(const QString &path);
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
+    // Undo, redo and mirror colouring: the «Правка» menu and the steps it undoes.
+    void BuildEditMenu();
+    void NameControls();
+    void UpdateEditActions();
+    void PaintIfDirty(CanopyKind kind);
+    void BeginStep(CanopyKind kind);
+    void BeginStepOfAnyKind();
+    void CommitStep(CanopyKind kind);
+    void ShowStep(CanopyKind kind);
+    const CPanelMap &PanelMap(CanopyKind kind);
 
     UserDialogs &dialogs;
     OrderDetails details;
@@ -105,4 +128,11 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+
+    CDesignHistory history;
+    bool mirror = false;
+    std::array<std::optional<CPanelMap>, 2> panelMaps;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *mirrorAction = nullptr;
 };

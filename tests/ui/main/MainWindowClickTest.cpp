@@ -382,7 +382,7 @@ private slots:
             MenuItem(dlg, 57600)->trigger();
         else
             ClickButton(dlg, 1005);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.IsModified());
         QCOMPARE(dlg.CurrentKind(), kNineCell);
         QCOMPARE(PanelsInTable(dlg, kNineCell, kWhite).size(), 40);
         QCOMPARE(PanelsInTable(dlg, kSevenCell, red).size(), 5);
@@ -395,7 +395,7 @@ private slots:
         ClickTab(dlg, kSevenCell);
         dlg.Client()->repaint();
         QCOMPARE(PanelsOnScreen(dlg, kSevenCell, red).size(), 5);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.IsModified());
     }
 
     void tabsKeepEachKindsColours()
