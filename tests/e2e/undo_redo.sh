@@ -76,11 +76,6 @@ xdotool mousemove --sync $((CLIENT_X + 389)) $((CLIENT_Y + 62))
 sleep 1.5
 e2e_screenshot tooltip >/dev/null
 
-# Undoing is a change too: Exit asks, and No ends the program (No is the rightmost button of the prompt).
-e2e_click_client 612 192
-e2e_wait_window '^Предупреждение$' 10
-PROMPT=$WINDOW
-e2e_geometry "$PROMPT"
-e2e_click_window "$PROMPT" $((WIN_W - 45)) $((WIN_H - 23))
-e2e_wait_app_exit 20
+# Undoing is a change too: Exit asks.
+e2e_exit_answering_no
 log "PASS"
