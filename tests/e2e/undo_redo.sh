@@ -66,6 +66,7 @@ e2e_expect_client_pixel 20 240 $GOLD "swatch of the colour in hand after picking
 e2e_click_client $SEVEN_6T
 e2e_expect_client_pixel $SEVEN_6T $GOLD "seven-cell 6T after a gold fill"
 e2e_expect_client_pixel $SEVEN_7T $GOLD "seven-cell 7T, its mirror"
+e2e_screenshot mirrored >/dev/null
 e2e_focus "$MAIN_WIN"
 e2e_key ctrl+z
 e2e_expect_client_pixel $SEVEN_6T $WHITE "seven-cell 6T after the undo"
