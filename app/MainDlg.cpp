@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
+#include "app/DesignFiles.h"
 #include "app/PrinterPage.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -25,8 +25,6 @@
 #include <QSaveFile>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-#include <sstream>
 
 namespace {
 
@@ -59,7 +57,8 @@ QIcon LoadIcon(const QString &stem)
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs(dialogs), hIcon(LoadIcon(QStringLiteral("tovrila"))),
-      now([] { return std::time(nullptr); })
+      now([] { return std::time(nullptr); }),
+      makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -348,9 +347,9 @@ void CMainDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void CMainDlg::ShowFileError()
+void CMainDlg::ShowFileError(const QString &reason)
 {
-    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"));
+    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"), reason);
 }
 
 void CMainDlg::SetFileCaption(const QString &path)
@@ -363,20 +362,16 @@ bool CMainDlg::SaveDesign()
     const QString path = dialogs.ChooseSaveFile(this);
     bool saved = false;
     if (!path.isEmpty()) {
-        // The old file is replaced only once the whole design is written. Only a regular file is
-        // replaced: a device or a folder of that name is never swapped for a design.
-        const std::string bytes = EncodeDesignFile(CurrentKind(), details, canopySet);
-        const QFileInfo target(path);
-        QSaveFile file(path);
-        saved = (!target.exists() || target.isFile()) && file.open(QIODevice::WriteOnly) &&
-                file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                    static_cast<qint64>(bytes.size()) &&
-                file.commit();
+        // The old file is replaced only once the whole design is on the disk.
+        const std::unique_ptr<QSaveFile> file = makeSaveFile(path);
+        const QString reason = SaveDesignFile(*file, EncodeDesignFile(CurrentKind(), details, canopySet));
+        saved = reason.isEmpty();
         if (saved) {
+            RemoveLeftSaves(path);
             SetFileCaption(path);
             modified = false;
         } else {
-            ShowFileError();
+            ShowFileError(reason);
         }
     }
     Invalidate(false);
@@ -394,22 +389,15 @@ void CMainDlg::OnFileOpen()
         SamplePalette();
     const QString path = dialogs.ChooseOpenFile(this);
     if (!path.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowFileError();
+        CanopyKind kind = -1;
+        BeginStepOfAnyKind();
+        const QString reason = OpenDesignFile(path, details, canopySet, kind);
+        if (!reason.isEmpty()) {
+            ShowFileError(reason);
         } else {
-            const QByteArray bytes = file.readAll();
-            BeginStepOfAnyKind();
-            const CanopyKind kind =
-                DecodeDesignFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                 details, canopySet);
-            if (kind < 0) {
-                ShowFileError();
-            } else {
-                SetFileCaption(path);
-                tabCtrl->setCurrentIndex(kind);
-                modified = false;
-            }
+            SetFileCaption(path);
+            tabCtrl->setCurrentIndex(kind);
+            modified = false;
         }
     }
     // The loaded view is drawn over what the drawing area holds, so the area is erased first.

@@ -22,6 +22,7 @@ class QAction;
 class QCheckBox;
 class QMenuBar;
 class QPushButton;
+class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
@@ -50,6 +51,9 @@ public:
     CColorsFrame &ColorsFrame() { return *colorsFrame; }
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
+    // Makes the file a save writes through; tests hand in one whose writes fail.
+    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
+    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
     const CDesignHistory &History() const { return history; }
     bool Mirror() const { return mirror; }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
@@ -90,7 +94,8 @@ private:
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
     bool SaveDesign();
-    void ShowFileError();
+    // The error box, with the reason below its text.
+    void ShowFileError(const QString &reason);
     void SetFileCaption(const QString &path);
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
@@ -128,6 +133,7 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+    SaveFileMaker makeSaveFile;
 
     CDesignHistory history;
     bool mirror = false;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -48,9 +49,14 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption)
+void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption,
+                                const QString &informativeText)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    box.setInformativeText(informativeText);
+    // The reason is one line, and stays one however short the text above it is.
+    if (auto *reason = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        reason->setWordWrap(false);
     box.setWindowModality(Qt::WindowModal);
     box.exec();
 }

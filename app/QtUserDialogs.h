@@ -7,7 +7,8 @@ class QtUserDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) override;
-    void ShowMessage(QWidget *owner, const QString &text, const QString &caption) override;
+    void ShowMessage(QWidget *owner, const QString &text, const QString &caption,
+                     const QString &informativeText) override;
     QString ChooseSaveFile(QWidget *owner) override;
     QString ChooseOpenFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;

@@ -15,8 +15,9 @@ public:
 
     // A yes/no question with the warning icon; true for Yes.
     virtual bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) = 0;
-    // A message with one OK button and no icon.
-    virtual void ShowMessage(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // A message with one OK button and no icon; a non-empty informative text stands below the text.
+    virtual void ShowMessage(QWidget *owner, const QString &text, const QString &caption,
+                             const QString &informativeText) = 0;
     // The chosen file's full path, or an empty string when cancelled.
     virtual QString ChooseSaveFile(QWidget *owner) = 0;
     virtual QString ChooseOpenFile(QWidget *owner) = 0;

@@ -1,10 +1,17 @@
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "design/FileInputBuffer.h"
 #include "engine/CanopySet.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <istream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,5 +61,91 @@ void BM_ReadNineCellDesign(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadNineCellDesign);
+
+// What fills a big design file after its panel section: lines the reader must read one by one and that
+// name no panel, so every panel stays as the section set it.
+enum Filler { kEmptyLines, kLongLines };
+
+// A nine-cell design followed by filler up to `size` bytes, written to a file in the temporary folder
+// block by block, so the file is never in memory. The file is removed when the benchmark ends.
+class BigDesignFile
+{
+public:
+    BigDesignFile(std::size_t size, Filler filler)
+    {
+        const char *folder = std::getenv("TMPDIR");
+        path = std::string(folder && *folder ? folder : "/tmp") + "/tovrila-bench-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0)
+            return;
+        const NineCellDesign design;
+        std::string block = EncodeDesignFile(kNineCell, design.details, design.canopies);
+        // The longest line the reader takes: 254 characters, none of them a panel name.
+        const std::string line = filler == kEmptyLines ? std::string("\r\n") : std::string(254, 'x') + "\r\n";
+        std::size_t written = 0;
+        while (written < size) {
+            while (block.size() < 64 * 1024)
+                block += line;
+            const std::size_t part = std::min(block.size(), size - written);
+            if (::write(fd, block.data(), part) != static_cast<ssize_t>(part))
+                break;
+            written += part;
+            block.clear();
+        }
+        ::close(fd);
+        bytes = written;
+    }
+    ~BigDesignFile() { std::remove(path.c_str()); }
+
+    std::string path;
+    std::size_t bytes = 0;
+};
+
+long PeakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long ResidentKb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The reader as Open runs it: straight from the file, a block at a time. "peak_growth_kb" is how far
+// the process's peak resident memory rose above what it held before reading: at most the reader's
+// buffers, whatever the file's size.
+void BM_ReadDesignFromDisk(benchmark::State &state)
+{
+    const BigDesignFile file(static_cast<std::size_t>(state.range(0)), static_cast<Filler>(state.range(1)));
+    if (file.bytes != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError("cannot write the design file");
+        return;
+    }
+    CCanopySet canopies;
+    OrderDetails details;
+    const long before = ResidentKb();
+    for (auto _ : state) {
+        const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        FileInputBuffer source(fd);
+        std::istream in(&source);
+        benchmark::DoNotOptimize(ReadDesignFile(in, details, canopies));
+        ::close(fd);
+    }
+    state.counters["peak_growth_kb"] = static_cast<double>(std::max(PeakResidentKb() - before, 0L));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+}
+BENCHMARK(BM_ReadDesignFromDisk)
+    ->ArgNames({"bytes", "long_lines"})
+    ->ArgsProduct({{1 << 10, 1 << 20, 200 << 20}, {kEmptyLines, kLongLines}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

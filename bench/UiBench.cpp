@@ -13,7 +13,7 @@ class NoDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void ShowMessage(QWidget *, const QString &, const QString &) override {}
+    void ShowMessage(QWidget *, const QString &, const QString &, const QString &) override {}
     QString ChooseSaveFile(QWidget *) override { return {}; }
     QString ChooseOpenFile(QWidget *) override { return {}; }
     bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }

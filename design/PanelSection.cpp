@@ -4,6 +4,7 @@
 #include "engine/CanopyView.h"
 
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -71,18 +72,35 @@ int CCanopyView::WriteColors(std::ostream &out) const
 int CCanopyView::ReadColors(std::istream &in)
 {
     ResetColors();
+    // The names and codes are measured once, not for every line: a file may hold millions of lines.
     const int count = PanelCount();
+    std::array<std::string_view, kMaxPanelRows> names;
+    std::size_t shortest = std::string_view::npos;
+    for (int row = 0; row < count; ++row) {
+        names[static_cast<std::size_t>(row)] = NameOf(Panel(row));
+        shortest = std::min(shortest, names[static_cast<std::size_t>(row)].size());
+    }
+    std::array<std::string_view, kPaletteRows> codes;
+    int codeCount = 0;
+    while (codeCount < kPaletteRows && FabricPalette[codeCount].colour != CLR_INVALID) {
+        codes[static_cast<std::size_t>(codeCount)] = CodeOf(FabricPalette[codeCount]);
+        ++codeCount;
+    }
+
     std::string line;
     while (ReadDesignLine(in, line)) {
+        // A line shorter than every name names no panel.
+        if (line.size() < shortest)
+            continue;
         // Names are tried in table order; the leading space of " 1R" keeps it out of "11R".
         int row = 0;
-        while (row < count && !Contains(line, NameOf(Panel(row))))
+        while (row < count && !Contains(line, names[static_cast<std::size_t>(row)]))
             ++row;
         if (row == count)
             continue;
 
-        for (int i = 0; i < kPaletteRows && FabricPalette[i].colour != CLR_INVALID; ++i) {
-            if (Contains(line, CodeOf(FabricPalette[i]))) {
+        for (int i = 0; i < codeCount; ++i) {
+            if (Contains(line, codes[static_cast<std::size_t>(i)])) {
                 SetPanelColour(row, FabricPalette[i].colour);
                 break;
             }

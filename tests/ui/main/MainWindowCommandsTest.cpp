@@ -26,25 +26,6 @@ const QString kErrorCaption = QStringLiteral("Не удается открыть
 // A result no ending of the window gives, to tell a window that ended from one that stayed.
 constexpr int kStillRunning = -7;
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Encoded(CMainDlg &dlg)
-{
-    return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
-}
-
 QList<COLORREF> TableColours(CMainDlg &dlg, CanopyKind kind)
 {
     QList<COLORREF> colours;

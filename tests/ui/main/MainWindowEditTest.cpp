@@ -2,7 +2,6 @@
 #include "design/DesignFile.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -15,11 +14,6 @@ namespace {
 constexpr int kIdUndo = 57643;
 constexpr int kIdRedo = 57644;
 constexpr int kIdMirror = 32800;
-
-QByteArray Encoded(CMainDlg &dlg)
-{
-    return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
-}
 
 int PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 {
@@ -82,7 +76,8 @@ private slots:
         for (const QAction *a : menus[1]->menu()->actions())
             entries << (a->isSeparator() ? QStringLiteral("-")
                                          : a->text() + QLatin1Char(' ') + QString::number(a->data().toInt()));
-        QCOMPARE(entries, (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32800"}));
+        QCOMPARE(entries,
+                 (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32800"}));
         QCOMPARE(MenuItem(dlg, kIdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
         QCOMPARE(MenuItem(dlg, kIdRedo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
         QVERIFY(!MenuItem(dlg, kIdUndo)->isEnabled());
@@ -172,13 +167,12 @@ private slots:
         QFETCH(int, action);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("design.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(action == 2 ? "9-cell canopy\r\nName: Merlin\r\nSize: 210\r\nLinks: \r\nLines: \r\nComment: 0\r\n"
-                                 "\r\n1T: RED\r\n"
-                               : "7-cell canopy\r\nName: Kestrel\r\nSize: 150\r\nLinks: \r\nLines: \r\nComment: 0\r\n"
-                                 "\r\n2T: ORN\r\nSL: BLK\r\n");
-        file.close();
+        QVERIFY(WriteAll(
+            path, action == 2
+                      ? "9-cell canopy\r\nName: Merlin\r\nSize: 210\r\nLinks: \r\nLines: \r\nComment: 0\r\n"
+                        "\r\n1T: RED\r\n"
+                      : "7-cell canopy\r\nName: Kestrel\r\nSize: 150\r\nLinks: \r\nLines: \r\nComment: 0\r\n"
+                        "\r\n2T: ORN\r\nSL: BLK\r\n"));
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));

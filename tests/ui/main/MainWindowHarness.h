@@ -4,11 +4,13 @@
 #include "app/MainDlg.h"
 #include "canopy/Colour.h"
 #include "canopy/FabricPalette.h"
+#include "design/DesignFile.h"
 #include "engine/CanopyView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -177,6 +179,27 @@ inline QAction *MenuItem(CMainDlg &dlg, int id)
             if (!item->isSeparator() && item->data().toInt() == id)
                 return item;
     return nullptr;
+}
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The bytes a save of the shown design writes.
+inline QByteArray Encoded(CMainDlg &dlg)
+{
+    return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
 }
 
 } // namespace harness

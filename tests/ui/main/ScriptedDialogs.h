@@ -20,8 +20,9 @@ public:
 
     struct Prompt {
         Kind kind;
-        QString text;    // the question or message; the class name of a dialog that was run
-        QString caption; // the caption; the window title of a dialog that was run
+        QString text;        // the question or message; the class name of a dialog that was run
+        QString caption;     // the caption; the window title of a dialog that was run
+        QString detail = {}; // a message's informative text
     };
 
     std::deque<bool> yesNo;
@@ -68,9 +69,10 @@ public:
         asked.push_back({Kind::YesNo, text, caption});
         return Take(yesNo, false);
     }
-    void ShowMessage(QWidget *, const QString &text, const QString &caption) override
+    void ShowMessage(QWidget *, const QString &text, const QString &caption,
+                     const QString &informativeText) override
     {
-        asked.push_back({Kind::Message, text, caption});
+        asked.push_back({Kind::Message, text, caption, informativeText});
     }
     QString ChooseSaveFile(QWidget *) override
     {

@@ -1,0 +1,137 @@
+#include "PanelLookup.h"
+#include "design/DesignFile.h"
+#include "design/FileErrorReason.h"
+#include "design/FileInputBuffer.h"
+#include "design/SaveTemporaries.h"
+#include "engine/CanopySet.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <istream>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A file in the temporary folder holding `bytes`, removed at the end of the test.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(const std::string &bytes)
+    {
+        const char *folder = std::getenv("TMPDIR");
+        path = std::string(folder && *folder ? folder : "/tmp") + "/tovrila-test-XXXXXX";
+        const int fd = mkstemp(path.data());
+        written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~TemporaryFile() { std::remove(path.c_str()); }
+
+    std::string path;
+    bool written = false;
+};
+
+TEST(FileInputBuffer, ReadsAFileAsTheBytesInMemoryRead)
+{
+    // A CR at the last byte of the first 64 KB block and its LF at the first byte of the next: the pair
+    // still reads as one line end, so the panel line after it counts.
+    std::string bytes = "7-cell canopy\r\nName: Block\r\nSize: \r\nLinks: \r\nLines: \r\nComment: 0\r\n\r\n";
+    while (bytes.size() < 64 * 1024 - 1)
+        bytes += bytes.size() % 2 == 0 ? "\n" : "x";
+    bytes.resize(64 * 1024 - 1);
+    bytes += "\r\n2T: RED\r\n";
+    bytes += std::string(200000, '\n') + "3T: YEL";
+    const TemporaryFile file(bytes);
+    ASSERT_TRUE(file.written);
+
+    CCanopySet fromMemory;
+    OrderDetails memoryDetails;
+    ASSERT_EQ(DecodeDesignFile(bytes, memoryDetails, fromMemory), kSevenCell);
+
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileInputBuffer source(fd);
+    std::istream in(&source);
+    CCanopySet fromDisk;
+    OrderDetails diskDetails;
+    EXPECT_EQ(ReadDesignFile(in, diskDetails, fromDisk), kSevenCell);
+    ::close(fd);
+    EXPECT_EQ(source.error(), 0);
+
+    EXPECT_EQ(diskDetails.name, "Block");
+    EXPECT_EQ(EncodeDesignFile(kSevenCell, diskDetails, fromDisk),
+              EncodeDesignFile(kSevenCell, memoryDetails, fromMemory));
+    const CCanopyView &view = *fromDisk.View(kSevenCell);
+    EXPECT_EQ(ColourNamed(view, "2T"), Fabric("RED"));
+    EXPECT_EQ(ColourNamed(view, "3T"), Fabric("YEL"));
+}
+
+TEST(FileInputBuffer, AFailedReadEndsTheInputAndIsKept)
+{
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileInputBuffer source(fd);
+    std::istream in(&source);
+    CCanopySet canopies;
+    OrderDetails details;
+    EXPECT_EQ(ReadDesignFile(in, details, canopies), -1);
+    EXPECT_EQ(source.error(), EISDIR);
+    ::close(fd);
+}
+
+TEST(FileErrorReason, GivesOneLineForEachErrorTheUserCanMend)
+{
+    const int errors[] = {ENOSPC,       EACCES, ENOENT, ENOTDIR, EISDIR, EROFS,
+                          ENAMETOOLONG, ELOOP,  EMFILE, EFBIG,   EBUSY,  EIO};
+    std::set<std::string> texts;
+    for (const int error : errors) {
+        const std::string text = FileErrorReason(error);
+        EXPECT_FALSE(text.empty()) << error;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << error;
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), std::size(errors));
+    EXPECT_EQ(std::string(FileErrorReason(ENOSPC)), "На диске нет свободного места.");
+    EXPECT_EQ(std::string(FileErrorReason(EDQUOT)), FileErrorReason(ENOSPC));
+    EXPECT_EQ(std::string(FileErrorReason(EPERM)), FileErrorReason(EACCES));
+    EXPECT_EQ(std::string(FileErrorReason(EHOSTDOWN)), "Системная ошибка.");
+}
+
+TEST(SaveTemporaries, TakesOnlyTheTargetsNameWithSixLettersOrDigits)
+{
+    struct Case {
+        const char *candidate;
+        bool left;
+    };
+    const Case cases[] = {
+        {"design.txt.Ab12Cd", true},  {"design.txt.zzzzzz", true},   {"design.txt.000000", true},
+        {"design.txt.Ab12C", false},  {"design.txt.Ab12Cde", false}, {"design.txt.Ab-2Cd", false},
+        {"design.txt.Ab 2Cd", false}, {"design.txtxAb12Cd", false},  {"other.txt.Ab12Cd", false},
+        {"design.txt", false},        {"Design.txt.Ab12Cd", false},  {"design.txt.Ab12Cd.txt", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsLeftSaveName("design.txt", c.candidate), c.left) << c.candidate;
+    EXPECT_FALSE(IsLeftSaveName("", ".Ab12Cd"));
+}
+
+TEST(SaveTemporaries, TakesOnlyWhatThisProgramWrites)
+{
+    CCanopySet canopies;
+    OrderDetails details;
+    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
+        const std::string written = EncodeDesignFile(kind, details, canopies);
+        EXPECT_TRUE(IsLeftSaveContent(written.substr(0, kLeftSaveHeadLength), written.size()));
+        EXPECT_FALSE(IsLeftSaveContent(written.substr(0, kLeftSaveHeadLength), 1 << 20));
+        EXPECT_FALSE(IsLeftSaveContent(written.substr(0, kLeftSaveHeadLength - 1), written.size()));
+    }
+    EXPECT_FALSE(IsLeftSaveContent("7-cell canopy\nName: \n", 100));
+    EXPECT_FALSE(IsLeftSaveContent("my notes about 7-cell", 100));
+    EXPECT_FALSE(IsLeftSaveContent("", 0));
+}
+
+} // namespace
