@@ -45,6 +45,7 @@ QLabel *Static(QWidget *parent, int id, int x, int y, int w, int h)
 CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 {
     setFont(ShellFont());
+    setPalette(ShellPalette());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DialogRect(0, 0, 256, 58).size());
 

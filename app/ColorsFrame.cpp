@@ -1,11 +1,13 @@
 #include "app/ColorsFrame.h"
 
+#include "app/EmptyTitle.h"
 #include "app/SurfaceDrawing.h"
 #include "canopy/FabricPalette.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 
@@ -32,12 +34,28 @@ CColorsFrame::CColorsFrame(QWidget *parent)
 void CColorsFrame::ShowAtHome()
 {
     show();
-    // The frame is the window manager's; its width is known once the window is shown.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(QSize(kOuterWidth, kOuterHeight) - frame);
-    move(kLeft, kTop);
+    ShowEmptyTitle(*this);
+    PlaceAtHome();
     raise();
     activateWindow();
+}
+
+void CColorsFrame::PlaceAtHome()
+{
+    placedFrame = windowHandle()->frameMargins();
+    framePending = placedFrame.isNull();
+    const QRect home(kLeft, kTop, kOuterWidth, kOuterHeight);
+    setFixedSize(home.size().shrunkBy(placedFrame));
+    setGeometry(home.marginsRemoved(placedFrame));
+}
+
+bool CColorsFrame::event(QEvent *event)
+{
+    // The frame is the window manager's: its size is known once the window manager has framed the
+    // window, which may come after the window is shown. The window is placed again then.
+    if (framePending && windowHandle() && windowHandle()->frameMargins() != placedFrame)
+        PlaceAtHome();
+    return QWidget::event(event);
 }
 
 void CColorsFrame::paintEvent(QPaintEvent *)

@@ -15,6 +15,14 @@ public:
     void ShowAtHome();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void PlaceAtHome();
+
+    // The frame the window was last placed with, and whether the window manager had yet to frame it.
+    QMargins placedFrame;
+    bool framePending = false;
 };

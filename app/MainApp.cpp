@@ -4,12 +4,28 @@
 #include "app/QtUserDialogs.h"
 #include "app/SurfaceDrawing.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool InstallQtTranslation()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("Tovrila"));
     QApplication::setDesktopFileName(QStringLiteral("org.tovrila.tovrila"));
     // Every window and dialog draws in the shell's font, the one the main window's texts are laid out for.
     QApplication::setFont(ShellFont());
+    InstallQtTranslation();
 }
 
 bool CMainApp::InitInstance()
@@ -17,7 +33,7 @@ bool CMainApp::InitInstance()
     QtUserDialogs dialogs;
     {
         CMainDlg mainDlg(dialogs);
-        mainDlg.exec();
+        mainDlg.Run();
     }
     return false;
 }

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 
+// Loads Qt's own Russian texts (standard buttons, file and print dialogs), whatever the locale: the
+// program speaks Russian. False when the translation is not installed; Qt's texts then stay English.
+bool InstallQtTranslation();
+
 // The application object: it exists for the whole run, and its start-up runs the main window modally.
 class CMainApp
 {

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -29,7 +30,7 @@
 namespace {
 
 // Each line begins with the spaces shown; lines are separated by a line feed.
-const char *const asteriskLegend = " *   - не применяется для запасок PD\n"
+const char *const asteriskLegend = " *   - не применяется для запасок\n"
                                    " **  - нет такой ткани нулевой проницаемости.";
 const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
                                     " изготовлен ваш купол, могут отличаться\n"
@@ -64,6 +65,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ShellFont());
+    setPalette(ShellPalette());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,6 +83,14 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
 }
 
 CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::Run()
+{
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+}
 
 QWidget *CMainDlg::Client() const
 {
@@ -100,6 +110,8 @@ void CMainDlg::BuildControls()
     tabCtrl->setDrawBase(false);
     tabCtrl->setExpanding(false);
     tabCtrl->setFocusPolicy(Qt::StrongFocus);
+    // The tabs change by a click or the keyboard only, never by the mouse wheel.
+    tabCtrl->installEventFilter(this);
 
     QWidget *previous = tabCtrl;
     const auto chain = [&](QWidget *w) {
@@ -300,6 +312,13 @@ void CMainDlg::changeEvent(QEvent *event)
         Invalidate(true);
     }
     QDialog::changeEvent(event);
+}
+
+bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tabCtrl && event->type() == QEvent::Wheel)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CMainDlg::AskSave()

@@ -35,6 +35,11 @@ public:
     explicit CMainDlg(UserDialogs &dialogs, QWidget *parent = nullptr);
     ~CMainDlg() override;
 
+    // The main window's run: shows the window and returns when the run ends. The run is not
+    // application-modal, so the colour map, which has no owner, stays usable; the window's own dialogs
+    // are window-modal over it.
+    void Run();
+
     // The current kind is never stored: it is the tab bar's selection.
     CanopyKind CurrentKind() const;
 

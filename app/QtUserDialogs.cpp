@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -22,6 +23,24 @@ protected:
         if (event->type() == QEvent::Show)
             static_cast<QWidget *>(watched)->hide();
         return false;
+    }
+};
+
+// The save prompt has Yes and No only and is answered by one of them: Esc and the close box, which Qt
+// would take as No, do nothing.
+class OnlyButtonsAnswer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     }
 };
 
@@ -46,6 +65,8 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setWindowModality(Qt::WindowModal);
+    OnlyButtonsAnswer onlyButtons;
+    box.installEventFilter(&onlyButtons);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -50,3 +50,25 @@ QFont ShellFont()
     font.setPixelSize(11);
     return font;
 }
+
+QPalette ShellPalette()
+{
+    const QColor face = ToQColor(kWindowColour);
+    QPalette palette(face, face);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Light, ToQColor(kEdgeHighlight));
+        palette.setColor(group, QPalette::Midlight, ToQColor(kEdgeLight));
+        palette.setColor(group, QPalette::Mid, ToQColor(kEdgeShadow));
+        palette.setColor(group, QPalette::Dark, ToQColor(kEdgeShadow));
+        palette.setColor(group, QPalette::Shadow, ToQColor(kEdgeDarkShadow));
+        palette.setColor(group, QPalette::Highlight, QColor(0, 120, 215));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ToQColor(kEdgeShadow));
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    return palette;
+}

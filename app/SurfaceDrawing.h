@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 
 class QPainter;
@@ -22,3 +23,7 @@ void DrawSurfaceText(QPainter &painter, const Rect &rect, const QString &text, C
 
 // The font the shell draws its texts in, on the surface and in its controls.
 QFont ShellFont();
+
+// The colours of the main window, the order details dialog and the About box whatever the desktop
+// theme: the face colour the main window paints, dark text on it, white edit boxes.
+QPalette ShellPalette();

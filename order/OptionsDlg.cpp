@@ -1,5 +1,6 @@
 #include "order/OptionsDlg.h"
 
+#include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 #include "order/DialogUnits.h"
 
@@ -50,6 +51,14 @@ QString CommentOf(const QPlainTextEdit &edit)
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     return text;
+}
+
+// The box has no vertical scrolling: it holds the lines its height shows.
+int VisibleLines(const QPlainTextEdit &edit)
+{
+    const qreal margin = edit.document()->documentMargin();
+    const int height = edit.viewport()->height() - static_cast<int>(2 * margin);
+    return std::max(1, height / edit.fontMetrics().lineSpacing());
 }
 
 void FillSorted(QComboBox &list, const auto &items)
@@ -119,6 +128,7 @@ COptionsDlg::COptionsDlg(OrderDetails &details, QWidget *parent) : QDialog(paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
+    setPalette(ShellPalette());
     setFixedSize(DialogRect(0, 0, 276, 118).size());
 
     CreateControls();
@@ -200,11 +210,9 @@ bool COptionsDlg::OnInitDialog()
     nameEdit->setText(FromCp1251(details.name));
     nameText = nameEdit->text();
 
-    QString comment = FromCp1251(details.comment);
-    comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    comment.replace(u'\r', u'\n');
+    storedComment = FromCp1251(details.comment);
     loadingComment = true;
-    commentEdit->setPlainText(comment);
+    commentEdit->setPlainText(ShownText(storedComment));
     loadingComment = false;
     commentText = CommentOf(*commentEdit);
 
@@ -218,7 +226,7 @@ void COptionsDlg::OnOK()
     details.name = ToCp1251(nameEdit->text());
     details.lines = linesList->currentIndex() < 0 ? std::string() : ToCp1251(linesList->currentText());
     details.links = linksList->currentIndex() < 0 ? std::string() : ToCp1251(linksList->currentText());
-    details.comment = ToCp1251(CommentOf(*commentEdit).replace(u'\n', QStringLiteral("\r\n")));
+    details.comment = ToCp1251(storedComment);
     details.linksIndex = linksList->currentIndex();
     details.linesIndex = linesList->currentIndex();
     accept();
@@ -253,8 +261,9 @@ void COptionsDlg::OnCommentChanged()
     if (loadingComment)
         return;
     const QString after = CommentOf(*commentEdit);
-    const TypedEdit typed =
-        ExamineEdit(kCommentRule, commentText, after, commentEdit->textCursor().position());
+    TypingRule rule = kCommentRule;
+    rule.lines = VisibleLines(*commentEdit);
+    const TypedEdit typed = ExamineEdit(rule, commentText, after, commentEdit->textCursor().position());
     ExplainRefusal(*commentEdit, after, typed);
     if (typed.kept.size() != typed.typedLength || ApplyEdit(after, typed) != after) {
         // The correction joins the user's own edit, so one undo takes back both.
@@ -268,5 +277,7 @@ void COptionsDlg::OnCommentChanged()
         loadingComment = false;
         commentEdit->setTextCursor(cursor);
     }
+    const qsizetype removed = commentText.size() - (after.size() - typed.typedLength);
+    storedComment = ReplaceShown(storedComment, typed.position, removed, typed.kept);
     commentText = CommentOf(*commentEdit);
 }

@@ -46,5 +46,8 @@ private:
     QString nameText;
     QString sizeText;
     QString commentText;
+    // The comment as it will be stored: what the box shows, with the breaks it was given kept as they
+    // came and the ones typed as CR LF.
+    QString storedComment;
     bool loadingComment = false;
 };

@@ -18,7 +18,7 @@ constexpr std::array<const char *, 12> kMonths = {"January",   "February", "Marc
                                                   "September", "October",  "November", "December"};
 
 constexpr std::string_view kNote1 = "Нумерация секций, нервюр и стабилизаторов приведена в соответствии";
-constexpr std::string_view kNote2 = "с нумерацией, принятой компанией Performance Designs";
+constexpr std::string_view kNote2 = "с нумерацией, принятой изготовителем купола";
 
 // Out-of-range fields print "?", as the C library does.
 const char *NameOf(int index, const auto &names)

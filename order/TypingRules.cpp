@@ -3,6 +3,7 @@
 #include "order/Cp1251.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,8 +60,11 @@ TypedEdit ExamineEdit(const TypingRule &rule, const QString &before, const QStri
 
     const QString removed = before.mid(prefix, before.size() - suffix - prefix);
     int room = rule.limit - (StoredLength(rule, before) - StoredLength(rule, removed));
+    int breakRoom = rule.lines - 1 - static_cast<int>(before.count(u'\n') - removed.count(u'\n'));
     for (const QChar c : after.mid(prefix, edit.typedLength)) {
         if (!Keeps(rule, c))
+            continue;
+        if (rule.lines > 0 && c == u'\n' && breakRoom-- <= 0)
             continue;
         const int cost = CostOf(rule, c);
         if (cost > room)
@@ -74,4 +78,40 @@ TypedEdit ExamineEdit(const TypingRule &rule, const QString &before, const QStri
 QString ApplyEdit(const QString &after, const TypedEdit &edit)
 {
     return after.left(edit.position) + edit.kept + after.mid(edit.position + edit.typedLength);
+}
+
+namespace {
+
+// Where each shown character begins in the loaded text, and one entry more for the end.
+std::vector<qsizetype> StoredOffsets(const QString &loaded)
+{
+    std::vector<qsizetype> offsets;
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        offsets.push_back(i);
+        if (loaded[i] == u'\r' && i + 1 < loaded.size() && loaded[i + 1] == u'\n')
+            ++i;
+    }
+    offsets.push_back(loaded.size());
+    return offsets;
+}
+
+} // namespace
+
+QString ShownText(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+QString ReplaceShown(const QString &stored, qsizetype position, qsizetype removed, const QString &text)
+{
+    const std::vector<qsizetype> offsets = StoredOffsets(stored);
+    const auto at = [&](qsizetype shown) {
+        return offsets[static_cast<std::size_t>(std::clamp<qsizetype>(shown, 0, offsets.size() - 1))];
+    };
+    QString put = text;
+    put.replace(u'\n', QStringLiteral("\r\n"));
+    return stored.left(at(position)) + put + stored.mid(at(position + removed));
 }

@@ -24,7 +24,7 @@ import time
 import zlib
 
 NOTE_1 = "Нумерация секций, нервюр и стабилизаторов приведена в соответствии"
-NOTE_2 = "с нумерацией, принятой компанией Performance Designs"
+NOTE_2 = "с нумерацией, принятой изготовителем купола"
 GROUP_HEADERS = {"1B": "BOTTOM PANELS", " 1R": "RIB COLORS", "1S": "STABILIZER COLORS", "SL": "SLIDER COLOR"}
 
 PIXEL_TOLERANCE = 1.0

@@ -31,7 +31,7 @@ save_from_menu() {
 # Types a full path into the file dialog's name box and confirms it with Enter.
 answer_save_dialog() {
     local path=$1 dialog
-    e2e_wait_window '^Save As$' 15
+    e2e_wait_window '^Сохранить как$' 15
     dialog=$WINDOW
     e2e_focus "$dialog"
     e2e_key ctrl+a
@@ -39,16 +39,16 @@ answer_save_dialog() {
     e2e_key Return
 }
 
-# The file dialog asks before it replaces a file, in a box of the same title; Alt+Y is its Yes.
+# The file dialog asks before it replaces a file, in a box of the same title; Alt+Д is its «Да».
 confirm_replace() {
     local dialog=$1 id
     e2e_deadline 10
     while e2e_in_time; do
-        for id in $(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null); do
+        for id in $(xdotool search --onlyvisible --name '^Сохранить как$' 2>/dev/null); do
             if [ "$id" != "$dialog" ]; then
                 e2e_focus "$id"
                 e2e_screenshot replace-prompt >/dev/null
-                e2e_key alt+y
+                e2e_key alt+Cyrillic_de
                 return 0
             fi
         done

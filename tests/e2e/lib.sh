@@ -103,6 +103,50 @@ e2e_start_xvfb() {
     log "Xvfb on $DISPLAY"
 }
 
+# Starts openbox on the test's display and waits until it manages windows: it has named itself on the
+# root window. Its settings are the private home's, so the system's default configuration holds.
+e2e_start_openbox() {
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    e2e_poll 10 e2e_wm_running || fail "openbox did not manage $DISPLAY within 10 s: $(cat "$E2E_TMP/openbox.log")"
+    log "openbox manages $DISPLAY"
+}
+
+e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Sets FRAME_X, FRAME_Y, FRAME_W, FRAME_H to the outer frame of a managed window: its client area
+# widened by the window manager's _NET_FRAME_EXTENTS (left, right, top, bottom). Returns 1 while the
+# window manager has not framed the window.
+e2e_frame_geometry() {
+    local l r t b
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+    [ -n "${b:-}" ] || return 1
+    e2e_try_geometry "$1" || return 1
+    FRAME_X=$((WIN_X - l)) FRAME_Y=$((WIN_Y - t))
+    FRAME_W=$((WIN_W + l + r)) FRAME_H=$((WIN_H + t + b))
+}
+
+# The window the window manager holds active, in decimal as xdotool gives ids; empty if none.
+e2e_active_window() {
+    local hex
+    hex=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-fA-F]*\).*/\1/p')
+    [ -n "$hex" ] && echo $((hex))
+}
+
+# The managed windows from the bottom of the stack to the top, in decimal.
+e2e_stacking() {
+    local hex
+    for hex in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/^[^#]*#//; s/,/ /g'); do
+        echo $((hex))
+    done
+}
+
+# Asks the window manager to close a window, as its close box does: it sends the window WM_DELETE_WINDOW.
+e2e_close_window() {
+    wmctrl -i -c "$1" || fail "cannot ask the window manager to close window $1"
+}
+
 # Starts the program: e2e_start_app BINARY. Its output goes to app.log in the work folder.
 e2e_start_app() {
     local binary
@@ -207,7 +251,10 @@ e2e_click_client() {
 }
 
 e2e_click_screen() {
-    xdotool mousemove --sync "$1" "$2" || fail "cannot move the pointer to ($1, $2)"
+    # A synchronous move to where the pointer already is waits for a motion that never comes.
+    if [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" != "x:$1 y:$2" ]; then
+        xdotool mousemove --sync "$1" "$2" || fail "cannot move the pointer to ($1, $2)"
+    fi
     xdotool click 1 || fail "cannot click at ($1, $2)"
 }
 
@@ -270,9 +317,11 @@ e2e_wait_app_exit() {
 
 # Starts the X server and the program and waits until its main window shows the palette: the first
 # click samples the palette off the screen, so nothing may be clicked before it is there.
-# Sets MAIN_WIN, MENU_H and the client origin.
+# Sets MAIN_WIN, MENU_H and the client origin. With "openbox" as the second argument, a window manager
+# runs: e2e_launch BINARY [openbox].
 e2e_launch() {
     e2e_start_xvfb
+    [ "${2:-}" = openbox ] && e2e_start_openbox
     e2e_start_app "$1"
     MAIN_WIN=
     # Menus are windows named like the main window too; the main window is the one as wide as the client.

@@ -14,7 +14,7 @@ TANGERINE=247,81,16
 # middle line is not printed.
 expected_form() {
     local name code
-    printf '[details]\nCANOPY: SABRE2\nSIZE: 150\nLINKS: _________________\nLINES: _________________\n'
+    printf '[details]\nCANOPY: VELMORA2\nSIZE: 150\nLINKS: _________________\nLINES: _________________\n'
     printf '[panels]\n'
     for name in "${SEVEN_PANELS[@]}"; do
         case "$name" in
@@ -50,7 +50,7 @@ e2e_wait_window '^Опции$' 10
 OPTIONS=$WINDOW
 e2e_focus "$OPTIONS"
 e2e_click_window "$OPTIONS" 135 21
-e2e_type "sabre2"
+e2e_type "velmora2"
 e2e_click_window "$OPTIONS" 279 21
 e2e_type "1a50"
 e2e_click_window "$OPTIONS" 300 100
@@ -64,7 +64,7 @@ e2e_wait_window_gone "$OPTIONS" 10
 # Print: without a printer the dialog offers printing to a PDF file; its output file box is above the
 # Print button.
 e2e_click_client 612 144
-e2e_wait_window '^Print$' 20
+e2e_wait_window '^Печать$' 20
 PRINT=$WINDOW
 log "print dialog shown"
 e2e_focus "$PRINT"

@@ -72,7 +72,7 @@ e2e_click_client $SEVEN_3T
 e2e_expect_client_pixel $SEVEN_3T $RED "seven-cell 3T after a red fill"
 
 run_file_menu_item 2
-answer_file_dialog "Save As" "$DESIGN"
+answer_file_dialog "Сохранить как" "$DESIGN"
 e2e_wait_file "$DESIGN" 20
 e2e_wait_window_name "$MAIN_WIN" "Tovrila - red third cell" 10
 
@@ -91,7 +91,7 @@ e2e_expect_client_pixel $SEVEN_3T $WHITE "seven-cell 3T after Clear"
 REOPENED="$E2E_TMP/files/reopened.txt"
 cp "$DESIGN" "$REOPENED"
 run_file_menu_item 1
-answer_file_dialog "Open" "$REOPENED"
+answer_file_dialog "Открыть" "$REOPENED"
 e2e_expect_client_pixel $SEVEN_3T $RED "seven-cell 3T after opening the design" 15
 e2e_expect_client_pixel 324 64 $WHITE "seven-cell 1T after opening the design"
 e2e_wait_window_name "$MAIN_WIN" "Tovrila - reopened" 10

@@ -54,7 +54,7 @@ run_installed "$prefix/bin/tovrila"
 deb=$(ls "$E2E_TMP"/package/tovrila_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "cpack made no package"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6printsupport6 libssl3 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6printsupport6 libssl3 qt6-qpa-plugins qt6-translations-l10n; do
     grep -q "$lib" <<<"$depends" || fail "package does not depend on $lib: $depends"
 done
 log "ok: package $(basename "$deb") depends on $depends"

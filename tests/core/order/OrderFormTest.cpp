@@ -30,7 +30,7 @@ std::tm MakeTm(int year, unsigned month, unsigned day, int hour, int minute)
 
 const std::tm kMarch3 = MakeTm(2003, 3, 3, 14, 5);
 constexpr const char *kNote1 = "Нумерация секций, нервюр и стабилизаторов приведена в соответствии";
-constexpr const char *kNote2 = "с нумерацией, принятой компанией Performance Designs";
+constexpr const char *kNote2 = "с нумерацией, принятой изготовителем купола";
 
 class OrderFormTest : public testing::Test
 {

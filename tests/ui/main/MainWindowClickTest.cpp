@@ -2,8 +2,10 @@
 #include "app/WindowColours.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWheelEvent>
 
 using namespace harness;
 
@@ -422,6 +424,28 @@ private slots:
         QCOMPARE(DrawingArea(dlg.Surface()), nineCell);
         QCOMPARE(PanelColour(dlg, kNineCell, "SL"), PictureColour("JAD"));
         QCOMPARE(PanelColour(dlg, kSevenCell, "2T"), PictureColour("RED"));
+    }
+
+    // The tabs change by a click or the keyboard; the wheel over them, either way, changes nothing.
+    void theWheelOverTheTabsKeepsTheKind()
+    {
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        QTabBar *tabs = dlg.TabCtrl();
+        for (const int kind : {kSevenCell, kNineCell}) {
+            ClickTab(dlg, kind);
+            for (const int delta : {-120, 120, -120}) {
+                const QPointF at = tabs->tabRect(0).center();
+                QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(tabs, &wheel);
+                Settle();
+                QCOMPARE(dlg.CurrentKind(), kind);
+            }
+        }
+        QTest::keyClick(tabs, Qt::Key_Left);
+        QCOMPARE(dlg.CurrentKind(), kSevenCell);
     }
 
     void tabSwitchLeavesModified_data()

@@ -43,7 +43,7 @@ bool SameDetails(const OrderDetails &a, const OrderDetails &b)
 
 // A nine-cell design written by hand: two panels coloured, every other one white.
 const QByteArray kNineCellFile = "9-cell canopy\r\n"
-                                 "Name: Sabre\r\n"
+                                 "Name: Velmora\r\n"
                                  "Size: 170\r\n"
                                  "Links: Soft \r\n"
                                  "Lines: Dacron \r\n"
@@ -57,7 +57,7 @@ const QByteArray kNineCellFile = "9-cell canopy\r\n"
                                  "SL: RBL\r\n";
 
 const QByteArray kSevenCellFile = "7-cell canopy\r\n"
-                                  "Name: Xaos\r\n"
+                                  "Name: Quellin\r\n"
                                   "Size: 120\r\n"
                                   "Links: \r\n"
                                   "Lines: \r\n"
@@ -357,7 +357,7 @@ private slots:
         if (kind != kSevenCell)
             ClickTab(dlg, kind);
         Colour(dlg, "RED", "1T");
-        dlg.Details().name = "Sabre";
+        dlg.Details().name = "Velmora";
         dialogs.saveFiles.push_back(path);
         MenuItem(dlg, 57603)->trigger();
 
@@ -368,7 +368,7 @@ private slots:
         const QByteArray bytes = ReadAll(path);
         QCOMPARE(bytes, Encoded(dlg));
         const QByteArray head = QByteArray(kind == kSevenCell ? "7" : "9") +
-                                "-cell canopy\r\nName: Sabre\r\nSize: \r\nLinks: \r\nLines: \r\n"
+                                "-cell canopy\r\nName: Velmora\r\nSize: \r\nLinks: \r\nLines: \r\n"
                                 "Comment: 0\r\n\r\n\r\n  Top:\r\n1T: RED\r\n2T: WHT\r\n";
         QVERIFY2(bytes.startsWith(head), bytes.left(head.size() + 20).constData());
         QVERIFY(bytes.endsWith("\r\n  Slider:\r\nSL: WHT\r\n"));
@@ -570,7 +570,7 @@ private slots:
         QVERIFY(!dlg.IsModified());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - nine"));
         const OrderDetails &d = dlg.Details();
-        QCOMPARE(QByteArray::fromStdString(d.name), QByteArray("Sabre"));
+        QCOMPARE(QByteArray::fromStdString(d.name), QByteArray("Velmora"));
         QCOMPARE(QByteArray::fromStdString(d.size), QByteArray("170"));
         QCOMPARE(QByteArray::fromStdString(d.links), QByteArray("Soft "));
         QCOMPARE(QByteArray::fromStdString(d.lines), QByteArray("Dacron "));
@@ -633,7 +633,7 @@ private slots:
             ClickMatchRibs(dlg);
             Colour(dlg, "NBL", "4T");
             Colour(dlg, "SIL", "SL");
-            dlg.Details() = {"Sabre", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2};
+            dlg.Details() = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2};
             dialogs.saveFiles.push_back(path);
             dlg.OnFileSave();
             saved = Encoded(dlg);

@@ -1,8 +1,11 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
+#include "app/MainApp.h"
 #include "app/QtUserDialogs.h"
 #include "order/OptionsDlg.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 using namespace harness;
@@ -23,45 +26,106 @@ protected:
     }
 };
 
+void ClickFrame(CColorsFrame &frame)
+{
+    QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+}
+
+QString Plain(QString text)
+{
+    return text.remove(u'&');
+}
+
 } // namespace
 
-// The dialogs of the main window block only the main window: the colour map has no owner and stays
-// usable while the order details are being edited.
+// The main window runs as the program runs it, with the real dialogs: its run blocks nothing, and its
+// own dialogs block only the main window, so the colour map (no owner) stays usable throughout.
 class ModalityTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void theColourMapTakesClicksWhileTheOptionsDialogIsOpen()
-    {
-        ScriptedDialogs scripted;
-        CMainDlg dlg(scripted);
-        QVERIFY(Show(dlg));
-        dlg.OnColors();
-        CColorsFrame &frame = dlg.ColorsFrame();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    void initTestCase() { QVERIFY(InstallQtTranslation()); }
+    void init() { RestorePaletteDefaults(); }
 
+    void theColourMapTakesClicksDuringTheRunAndWhileTheOptionsDialogIsOpen()
+    {
+        QtUserDialogs real;
+        CMainDlg dlg(real);
+        CColorsFrame &frame = dlg.ColorsFrame();
         PressCounter onFrame, onMain;
         frame.installEventFilter(&onFrame);
         dlg.Client()->installEventFilter(&onMain);
 
-        OrderDetails details;
-        COptionsDlg options(details, &dlg);
-        bool checked = false;
-        QTimer::singleShot(0, &options, [&] {
-            QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
-            const QPoint client = dlg.Client()->mapTo(&dlg, QPoint(300, 200));
-            QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, client);
-            checked = true;
-            options.reject();
+        int framePressesBeforeOptions = -1;
+        bool optionsChecked = false;
+        Qt::WindowModality optionsModality = Qt::NonModal;
+        QTimer::singleShot(0, &dlg, [&] {
+            dlg.OnColors();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            ClickFrame(frame);
+            framePressesBeforeOptions = onFrame.presses;
+            // Runs inside the Options dialog's own loop.
+            QTimer::singleShot(0, &dlg, [&] {
+                auto *options = qobject_cast<COptionsDlg *>(QApplication::activeModalWidget());
+                QVERIFY(options);
+                optionsModality = options->windowModality();
+                ClickFrame(frame);
+                const QPoint client = dlg.Client()->mapTo(&dlg, QPoint(300, 200));
+                QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, client);
+                optionsChecked = true;
+                options->reject();
+            });
+            ClickButton(dlg, 1019);
+            dlg.OnExit();
         });
-        QtUserDialogs real;
-        QCOMPARE(real.Run(options), int(QDialog::Rejected));
+        dlg.Run();
 
-        QVERIFY(checked);
-        QCOMPARE(options.windowModality(), Qt::WindowModal);
-        QCOMPARE(onFrame.presses, 1);
+        QCOMPARE(framePressesBeforeOptions, 1);
+        QVERIFY(optionsChecked);
+        QCOMPARE(optionsModality, Qt::WindowModal);
+        QCOMPARE(onFrame.presses, 2);
         QCOMPARE(onMain.presses, 0);
+        QVERIFY(!dlg.IsModified());
+    }
+
+    // Esc on the main window asks about the changed drawing; Esc and the close box on that prompt answer
+    // nothing. Only Yes or No ends it.
+    void onlyYesOrNoAnswersTheSavePrompt()
+    {
+        QtUserDialogs real;
+        CMainDlg dlg(real);
+        QString yes, no;
+        bool openAfterEsc = false, openAfterClose = false;
+        QTimer::singleShot(0, &dlg, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            Settle();
+            Colour(dlg, "RED", "1T");
+            QVERIFY(dlg.IsModified());
+            // Runs inside the prompt's own loop.
+            QTimer::singleShot(0, &dlg, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                QCOMPARE(box->text(), QStringLiteral("Рисунок был изменен! Сохранить?"));
+                yes = Plain(box->button(QMessageBox::Yes)->text());
+                no = Plain(box->button(QMessageBox::No)->text());
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+                Settle();
+                openAfterEsc = box->isVisible();
+                box->close();
+                Settle();
+                openAfterClose = box->isVisible();
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            });
+            QTest::keyClick(dlg.TabCtrl(), Qt::Key_Escape);
+        });
+        dlg.Run();
+
+        QVERIFY(openAfterEsc);
+        QVERIFY(openAfterClose);
+        QCOMPARE(yes, QStringLiteral("Да"));
+        QCOMPARE(no, QStringLiteral("Нет"));
+        QVERIFY(dlg.isHidden());
     }
 };
 

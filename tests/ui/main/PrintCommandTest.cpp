@@ -50,7 +50,7 @@ private slots:
         QVERIFY(Show(dlg));
         ClickTab(dlg, kNineCell);
         Colour(dlg, "RED", "19R");
-        dlg.Details().name = "SABRE";
+        dlg.Details().name = "VELMORA";
         const OrderDetails before = dlg.Details();
         dialogs.printers.push_back(true);
         dialogs.printToFile = dir.filePath(QStringLiteral("form.pdf"));
@@ -62,10 +62,10 @@ private slots:
         const QString text = PdfText(dialogs.printToFile);
         QVERIFY2(!text.isEmpty(), "pdftotext could not read the printed form");
         QVERIFY(text.contains(QStringLiteral("Date: Mon, March 03, 2003, 14:05")));
-        QVERIFY(text.contains(QStringLiteral("CANOPY: SABRE")));
+        QVERIFY(text.contains(QStringLiteral("CANOPY: VELMORA")));
         QVERIFY(text.contains(QStringLiteral("19R: RED")));
         QVERIFY(text.contains(QStringLiteral("9B: WHT")));
-        QVERIFY(text.contains(QStringLiteral("принятой компанией Performance Designs")));
+        QVERIFY(text.contains(QStringLiteral("принятой изготовителем купола")));
         // Printing changes neither the design nor whether it is saved.
         QVERIFY(dlg.IsModified());
         QCOMPARE(dlg.Details().name, before.name);

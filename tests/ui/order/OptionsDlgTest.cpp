@@ -65,7 +65,7 @@ bool operator==(const OrderDetails &a, const OrderDetails &b)
            a.comment == b.comment && a.linesIndex == b.linesIndex && a.linksIndex == b.linksIndex;
 }
 
-const OrderDetails kLoaded{"SABRE", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
+const OrderDetails kLoaded{"VELMORA", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
 
 } // namespace
 
@@ -92,6 +92,8 @@ private slots:
     void listSelection();
     void commentRoundTrip_data();
     void commentRoundTrip();
+    void typedBreaksAreCrLfLoadedOnesStay();
+    void theCommentBoxNeverScrollsVertically();
     void endingWithoutOk_data();
     void endingWithoutOk();
     void enterKey_data();
@@ -276,8 +278,11 @@ void OptionsDlgTest::typing_data()
         << "1036" << QString(254, u'x') + "\ny" << QByteArray(254, 'x') + "y";
     QTest::newRow("comment break fills limit")
         << "1036" << QString(253, u'x') + "\ny" << QByteArray(253, 'x') + "\r\n";
-    QTest::newRow("comment breaks count two")
-        << "1036" << QString(130, u'\n') << QByteArray("\r\n").repeated(127);
+    QTest::newRow("comment breaks count two") << "1036" << QString(250, u'x') + "\n\n\n"
+                                              << QByteArray(250, 'x') + "\r\n\r\n";
+    // The box has no vertical scrolling: a break past the lines it shows is refused, the text stays.
+    QTest::newRow("comment breaks past the box") << "1036"
+                                                 << "1\n2\n3\n4\n5\n6" << QByteArray("1\r\n2\r\n3\r\n456");
 }
 
 void OptionsDlgTest::typing()
@@ -430,7 +435,12 @@ void OptionsDlgTest::commentRoundTrip_data()
     QTest::newRow("lone break") << QByteArray("\r\n") << QByteArray("\r\n") << "\n";
     QTest::newRow("empty lines") << QByteArray("a\r\n\r\nb\r\n") << QByteArray("a\r\n\r\nb\r\n")
                                  << "a\n\nb\n";
-    QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc") << QByteArray("a\r\nb\r\nc") << "a\nb\nc";
+    QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc") << QByteArray("a\rb\nc") << "a\nb\nc";
+    QByteArray bareBreaks;
+    for (char line = 'a'; line < 'k'; ++line)
+        bareBreaks += QByteArray(24, line) + '\n';
+    bareBreaks += "tail.";
+    QTest::newRow("255 characters with bare LFs") << bareBreaks << bareBreaks << QString(bareBreaks);
     QTest::newRow("cyrillic") << QByteArray("\xEA\xF0\xE0\xF1\xED\xFB\xE9\r\n\xE1\xE5\xEB\xFB\xE9")
                               << QByteArray("\xEA\xF0\xE0\xF1\xED\xFB\xE9\r\n\xE1\xE5\xEB\xFB\xE9")
                               << "красный\nбелый";
@@ -455,6 +465,54 @@ void OptionsDlgTest::commentRoundTrip()
     dialog.show();
     QTest::mouseClick(c.ok, Qt::LeftButton);
     QCOMPARE(Bytes(details.comment), stored);
+}
+
+void OptionsDlgTest::typedBreaksAreCrLfLoadedOnesStay()
+{
+    OrderDetails details;
+    details.comment = "one\ntwo\rthree";
+    COptionsDlg dialog(details);
+    const Controls c = ControlsOf(dialog);
+    dialog.show();
+    c.comment->setFocus();
+    QTest::keyClick(c.comment, Qt::Key_End, Qt::ControlModifier);
+    TypeText(c.comment, "\nfour");
+    QTest::keyClick(c.comment, Qt::Key_Home, Qt::ControlModifier);
+    TypeText(c.comment, "0 ");
+    QTest::mouseClick(c.ok, Qt::LeftButton);
+    QCOMPARE(Bytes(details.comment), QByteArray("0 one\ntwo\rthree\r\nfour"));
+}
+
+void OptionsDlgTest::theCommentBoxNeverScrollsVertically()
+{
+    OrderDetails details;
+    COptionsDlg dialog(details);
+    const Controls c = ControlsOf(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    c.comment->setFocus();
+    for (int line = 0; line < 12; ++line)
+        TypeText(c.comment, QStringLiteral("line\n"));
+    QTextCursor end(c.comment->document());
+    end.movePosition(QTextCursor::End);
+    const int height = c.comment->viewport()->height();
+    const int lines = c.comment->document()->blockCount();
+    QVERIFY(lines > 1);
+    QVERIFY(c.comment->cursorRect(QTextCursor(c.comment->document())).top() >= 0);
+    QVERIFY(c.comment->cursorRect(end).bottom() < height);
+    QCOMPARE(c.comment->toPlainText(),
+             QStringLiteral("line\n").repeated(lines - 1) + QStringLiteral("line").repeated(13 - lines));
+    QTest::mouseClick(c.ok, Qt::LeftButton);
+
+    // The box kept every line it can show: a loaded text with one line more does not fit.
+    details.comment += "\r\nmore";
+    COptionsDlg loaded(details);
+    const Controls d = ControlsOf(loaded);
+    loaded.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&loaded));
+    end = QTextCursor(d.comment->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(d.comment->cursorRect(end).bottom() >= height);
 }
 
 void OptionsDlgTest::endingWithoutOk_data()

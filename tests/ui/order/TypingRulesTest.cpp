@@ -28,6 +28,8 @@ private slots:
     void edits();
     void storedLength_data();
     void storedLength();
+    void replaceShown_data();
+    void replaceShown();
 };
 
 void TypingRulesTest::edits_data()
@@ -140,6 +142,44 @@ void TypingRulesTest::storedLength()
     QFETCH(QString, text);
     QFETCH(int, length);
     QCOMPARE(StoredLength(RuleNamed(rule), text), length);
+}
+
+void TypingRulesTest::replaceShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("nothing") << "a\rb\nc\r\nd" << 2 << 0 << ""
+                             << "a\rb\nc\r\nd";
+    QTest::newRow("break typed at the end") << "a\nb" << 3 << 0 << "\n"
+                                            << "a\nb\r\n";
+    QTest::newRow("break typed after a lone one") << "a\nb" << 2 << 0 << "\n"
+                                                  << "a\n\r\nb";
+    QTest::newRow("line typed between lone breaks") << "a\rb\rc" << 2 << 0 << "x\n"
+                                                    << "a\rx\r\nb\rc";
+    QTest::newRow("CR LF break deleted") << "a\r\nb" << 1 << 1 << ""
+                                         << "ab";
+    QTest::newRow("lone break replaced") << "a\rb" << 1 << 1 << "\n"
+                                         << "a\r\nb";
+    QTest::newRow("everything replaced") << "a\rb\r\n"
+                                         << 0 << 4 << "x"
+                                         << "x";
+}
+
+void TypingRulesTest::replaceShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    const QString replaced = ReplaceShown(stored, position, removed, text);
+    QCOMPARE(replaced, result);
+    QString shown = ShownText(stored);
+    QCOMPARE(ShownText(replaced), shown.replace(position, removed, text));
 }
 
 QTEST_APPLESS_MAIN(TypingRulesTest)
