@@ -318,6 +318,8 @@ bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tabCtrl && event->type() == QEvent::Wheel)
         return true;
+    if (watched == clientArea && OnClientPointer(event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -114,6 +114,8 @@ private:
     void CommitStep(CanopyKind kind);
     void ShowStep(CanopyKind kind);
     const CPanelMap &PanelMap(CanopyKind kind);
+    // Tooltips over the client area; true when the event was taken.
+    bool OnClientPointer(QEvent *event);
 
     UserDialogs &dialogs;
     OrderDetails details;

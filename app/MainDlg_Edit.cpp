@@ -152,9 +152,9 @@ QString CMainDlg::ToolTipAt(QPoint p)
     return {};
 }
 
-bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
+bool CMainDlg::OnClientPointer(QEvent *event)
 {
-    if (watched == clientArea && event->type() == QEvent::ToolTip) {
+    if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QString text = ToolTipAt(help->pos());
         if (text.isEmpty())
@@ -163,7 +163,7 @@ bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
             QToolTip::showText(help->globalPos(), text, clientArea);
         return true;
     }
-    if (watched == clientArea && event->type() == QEvent::MouseMove && QToolTip::isVisible()) {
+    if (event->type() == QEvent::MouseMove && QToolTip::isVisible()) {
         const auto *move = static_cast<QMouseEvent *>(event);
         const QString text = ToolTipAt(move->position().toPoint());
         if (text.isEmpty())
@@ -171,5 +171,5 @@ bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
         else if (text != QToolTip::text())
             QToolTip::showText(move->globalPosition().toPoint(), text, clientArea);
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
