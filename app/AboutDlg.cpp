@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
-#include "app/AboutTexts.h"
-#include "order/DialogUnits.h"
+#include "about/AboutTexts.h"
+#include "app/DialogGeometry.h"
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 

@@ -37,8 +37,7 @@ void ClientArea::PaintPending()
         erasePending = false;
         surface.FillRect(eraseRect, kWindowColour);
     }
-    if (onPaint)
-        onPaint();
+    emit paintRequested();
 }
 
 void ClientArea::paintEvent(QPaintEvent *)
@@ -53,10 +52,10 @@ void ClientArea::paintEvent(QPaintEvent *)
 
 void ClientArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && onLeftRelease) {
+    if (event->button() == Qt::LeftButton) {
         // On a scaled screen a logical pixel covers several device pixels: all of them hit that pixel.
         const QPointF p = event->position();
-        onLeftRelease(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+        emit leftReleased(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
     }
     QWidget::mouseReleaseEvent(event);
 }

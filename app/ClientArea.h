@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 // Shows the window surface under the menu bar. A paint that was asked for first runs the owner's paint
 // on the surface (after filling the erased part with the window colour); every paint then shows the
 // surface as it is, scaled without smoothing on high-density screens.
@@ -13,10 +11,7 @@ class ClientArea : public QWidget
 {
     Q_OBJECT
 public:
-    ClientArea(RasterSurface &surface, QWidget *parent = nullptr);
-
-    std::function<void()> onPaint;
-    std::function<void(int x, int y)> onLeftRelease;
+    explicit ClientArea(RasterSurface &surface, QWidget *parent = nullptr);
 
     // Asks for the owner's paint; with erase, the rectangle is filled with the window colour first.
     void Invalidate(const Rect &rect, bool erase);
@@ -24,6 +19,12 @@ public:
     void Present() { update(); }
     // Paints now if a paint is pending, as the platform does before it reads pixels off the screen.
     void PaintPending();
+
+signals:
+    // The owner paints the surface now; connected directly, so it has painted when the emit returns.
+    void paintRequested();
+    // The left button was released over the client pixel (x, y).
+    void leftReleased(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

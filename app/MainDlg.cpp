@@ -4,16 +4,16 @@
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
 #include "app/DesignFiles.h"
+#include "app/DialogGeometry.h"
+#include "app/OptionsDlg.h"
 #include "app/PrinterPage.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
-#include "engine/PanelMirror.h"
-#include "order/DialogUnits.h"
-#include "order/OptionsDlg.h"
 #include "order/OrderForm.h"
+#include "window/ClickRules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,16 +35,6 @@ const char *const asteriskLegend = " *   - не применяется для з
 const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
                                     " изготовлен ваш купол, могут отличаться\n"
                                     " от данных образцов";
-
-struct ButtonSpec {
-    int id;
-    int x, y;
-    const char *text;
-};
-const ButtonSpec kButtons[] = {
-    {1012, 383, 21, "Цвета"},  {1005, 383, 41, "Очистить"}, {1019, 383, 61, "Опции"},
-    {1010, 383, 81, "Печать"}, {1040, 383, 111, "Выход"},
-};
 
 QIcon LoadIcon(const QString &stem)
 {
@@ -74,8 +64,8 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     clientArea = new ClientArea(windowSurface, this);
-    clientArea->onPaint = [this] { OnPaint(); };
-    clientArea->onLeftRelease = [this](int x, int y) { OnLButtonUp(x, y); };
+    connect(clientArea, &ClientArea::paintRequested, this, &CMainDlg::OnPaint);
+    connect(clientArea, &ClientArea::leftReleased, this, &CMainDlg::OnLButtonUp);
     layout->addWidget(clientArea);
     BuildControls();
     OnInitDialog();
@@ -105,8 +95,8 @@ CanopyKind CMainDlg::CurrentKind() const
 void CMainDlg::BuildControls()
 {
     tabCtrl = new QTabBar(clientArea);
-    tabCtrl->setObjectName(QStringLiteral("1001"));
-    tabCtrl->setGeometry(DialogRect(7, 7, 360, 14));
+    tabCtrl->setObjectName(QString::number(kIdTabCtrl));
+    tabCtrl->setGeometry(ToQRect(kTabCtrlRect));
     tabCtrl->setDrawBase(false);
     tabCtrl->setExpanding(false);
     tabCtrl->setFocusPolicy(Qt::StrongFocus);
@@ -118,25 +108,25 @@ void CMainDlg::BuildControls()
         setTabOrder(previous, w);
         previous = w;
     };
-    for (const ButtonSpec &b : kButtons) {
+    for (const ButtonPlace &b : kButtons) {
         auto *button = new QPushButton(clientArea);
         button->setObjectName(QString::number(b.id));
-        button->setGeometry(DialogRect(b.x, b.y, 50, 15));
+        button->setGeometry(ToQRect(b.rect));
         // No button is the default: Enter presses only the button that has the focus.
         button->setAutoDefault(false);
         chain(button);
     }
     matchRibsBox = new QCheckBox(clientArea);
-    matchRibsBox->setObjectName(QStringLiteral("1033"));
-    matchRibsBox->setGeometry(DialogRect(46, 110, 189, 11));
+    matchRibsBox->setObjectName(QString::number(kIdMatchRibs));
+    matchRibsBox->setGeometry(ToQRect(kMatchRibsRect));
     chain(matchRibsBox);
 
     const auto button = [this](int id) { return clientArea->findChild<QPushButton *>(QString::number(id)); };
-    connect(button(1012), &QPushButton::clicked, this, &CMainDlg::OnColors);
-    connect(button(1005), &QPushButton::clicked, this, &CMainDlg::OnClear);
-    connect(button(1019), &QPushButton::clicked, this, &CMainDlg::OnOptions);
-    connect(button(1010), &QPushButton::clicked, this, &CMainDlg::OnFilePrint);
-    connect(button(1040), &QPushButton::clicked, this, &CMainDlg::OnExit);
+    connect(button(kIdColors), &QPushButton::clicked, this, &CMainDlg::OnColors);
+    connect(button(kIdClear), &QPushButton::clicked, this, &CMainDlg::OnClear);
+    connect(button(kIdOptions), &QPushButton::clicked, this, &CMainDlg::OnOptions);
+    connect(button(kIdPrint), &QPushButton::clicked, this, &CMainDlg::OnFilePrint);
+    connect(button(kIdExit), &QPushButton::clicked, this, &CMainDlg::OnExit);
     connect(matchRibsBox, &QCheckBox::clicked, this, &CMainDlg::OnMatchRibs);
     connect(tabCtrl, &QTabBar::currentChanged, this, &CMainDlg::OnSelchangeTab);
 }
@@ -150,20 +140,20 @@ void CMainDlg::BuildMenu()
         return action;
     };
     QMenu *file = menuBar->addMenu(QStringLiteral("Файл"));
-    item(file, "Открыть...", 32773, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
-    item(file, "Сохранить...", 57603, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
-    item(file, "Очистить", 57600, &CMainDlg::OnClear);
+    item(file, "Открыть...", kCmdOpen, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
+    item(file, "Сохранить...", kCmdSave, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
+    item(file, "Очистить", kCmdClear, &CMainDlg::OnClear);
     file->addSeparator();
-    item(file, "Опции", 32781, &CMainDlg::OnOptions);
+    item(file, "Опции", kCmdOptions, &CMainDlg::OnOptions);
     file->addSeparator();
-    item(file, "Печать...", 57607, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
+    item(file, "Печать...", kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
-    item(file, "Выход", 32774, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    item(file, "Выход", kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
     BuildEditMenu();
     QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
-    item(help, "Цвета", 32780, &CMainDlg::OnColors);
+    item(help, "Цвета", kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();
-    item(help, "&О программе", 32776, &CMainDlg::OnAbout);
+    item(help, "&О программе", kCmdAbout, &CMainDlg::OnAbout);
 }
 
 bool CMainDlg::OnInitDialog()
@@ -185,15 +175,11 @@ bool CMainDlg::OnInitDialog()
         tabCtrl->addTab(QStringLiteral("9 секций   ")) != 1)
         return false;
 
-    drawRect = {10, 33, 552, 218};
-    swatchRect = {10, 230, 295, 250};
-    originX = 10;
-    originY = 13;
     currentColour = kWhite;
 
     BuildMenu();
 
-    for (const ButtonSpec &b : kButtons)
+    for (const ButtonPlace &b : kButtons)
         clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
     matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
 
@@ -222,7 +208,7 @@ void CMainDlg::OnPaint()
     DrawEdge(s, swatchRect, EdgeStyle::Etched);
     DrawEdge(s, drawRect, EdgeStyle::Raised);
 
-    Rect legend{swatchRect.right + 5, swatchRect.top, swatchRect.right + 370, swatchRect.bottom + 65};
+    Rect legend = kLegendRect;
     // The legend is filled before its texts are drawn again, so repeated paints never thicken the
     // smoothed edges of the letters.
     s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
@@ -235,10 +221,11 @@ void CMainDlg::OnPaint()
         DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
                         currentColour ^ kWhite, true);
         DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
-        legend.top += 33;
+        legend.top += kLegendLineStep;
         DrawSurfaceText(painter, legend, QString::fromUtf8(shadeDisclaimer), kBlack, false);
     }
-    s.BitBlt(10, 255, 285, 60, paletteDC, 0, 0);
+    s.BitBlt(kPaletteRect.left, kPaletteRect.top, kPaletteRect.right - kPaletteRect.left,
+             kPaletteRect.bottom - kPaletteRect.top, paletteDC, 0, 0);
     canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
 }
 
@@ -256,31 +243,21 @@ void CMainDlg::OnLButtonUp(int x, int y)
 {
     if (!paletteSampled)
         SamplePalette();
-    if (x <= 10)
-        return;
-    if (x < 552 && 33 < y && y < 218) {
-        const CanopyKind kind = CurrentKind();
-        BeginStep(kind);
-        if (canopySet.FillAt(windowSurface, kind, x, y, originX, originY, currentColour) == 0) {
-            canopySet.SyncColors(windowSurface, kind, originX, originY, matchRibs);
-            if (mirror)
-                FillMirror(canopySet, windowSurface, kind, PanelMap(kind), x, y, originX, originY,
-                           currentColour, matchRibs);
-            modified = true;
-            clientArea->Present();
-            CommitStep(kind);
-        }
+    const CanopyKind kind = CurrentKind();
+    // The fill is recorded from the kind's picture, so a view still to be drawn is drawn first.
+    PaintIfDirty(kind);
+    const ClickExtras extras{mirror ? &PanelMap(kind) : nullptr, &history, &details};
+    const ClickOutcome outcome =
+        ClickClientArea(canopySet, kind, windowSurface, x, y, currentColour, matchRibs, extras);
+    currentColour = outcome.colour;
+    if (outcome.filled) {
+        modified = true;
+        clientArea->Present();
     }
-    if (x < 295 && 255 < y && y < 315) {
-        COLORREF colour = windowSurface.GetPixel(x, y);
-        if (colour == CLR_INVALID)
-            colour = kWhite;
-        // The white fabric's swatch looks like the ground between the swatches: white counts as a pick
-        // only inside that swatch.
-        if (colour != kWhite || (42 <= x && x <= 66 && y >= 286))
-            currentColour = colour;
+    if (outcome.recorded)
+        UpdateEditActions();
+    if (outcome.onPalette)
         InvalidateRect(swatchRect, true);
-    }
 }
 
 void CMainDlg::OnClear()

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "design/DesignHistory.h"
+#include "window/DesignHistory.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "order/OrderDetails.h"
+#include "window/ClientLayout.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -125,17 +126,17 @@ private:
     QTabBar *tabCtrl = nullptr;
     CCanopySet canopySet;
     // The palette picture as it is copied to the window, one white row below the picture included.
-    RasterSurface paletteDC{314, 60};
+    RasterSurface paletteDC{kPaletteBitmapWidth, kPaletteBitmapHeight};
     COLORREF currentColour = kWhite;
-    Rect drawRect{10, 33, 552, 218};
-    Rect swatchRect{10, 230, 295, 250};
-    int originX = 10;
-    int originY = 13;
+    static constexpr Rect drawRect = kDrawRect;
+    static constexpr Rect swatchRect = kSwatchRect;
+    static constexpr int originX = kOriginX;
+    static constexpr int originY = kOriginY;
     std::unique_ptr<CColorsFrame> colorsFrame;
     bool paletteSampled = false;
     QIcon hIcon;
 
-    RasterSurface windowSurface{677, 345};
+    RasterSurface windowSurface{kClientWidth, kClientHeight};
     ClientArea *clientArea = nullptr;
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;

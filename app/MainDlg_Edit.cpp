@@ -1,10 +1,11 @@
 // CMainDlg: the «Правка» menu (undo, redo, mirror colouring), the texts of what the pointer is over and
-// the accessible names of the controls. The rules themselves live in the core: the history in
-// design/DesignHistory, the mirror and the panel under the pointer in engine/.
+// the accessible names of the controls. The rules themselves live in the core: the history and the
+// texts in window/, the mirror map and the panel under the pointer in engine/.
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "canopy/FabricPalette.h"
-#include "engine/PanelTexts.h"
+#include "window/ClientLayout.h"
+#include "window/PanelTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,15 +16,6 @@
 #include <QTabBar>
 #include <QToolTip>
 
-namespace {
-
-// The class library's standard ids for undo and redo; the mirror toggle takes a command id of its own.
-constexpr int kIdEditUndo = 57643;
-constexpr int kIdEditRedo = 57644;
-constexpr int kIdMirror = 32800;
-
-} // namespace
-
 void CMainDlg::BuildEditMenu()
 {
     QMenu *edit = menuBar->addMenu(QStringLiteral("Правка"));
@@ -33,12 +25,12 @@ void CMainDlg::BuildEditMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    undoAction = item("Отменить", kIdEditUndo, &CMainDlg::OnEditUndo);
+    undoAction = item("Отменить", kCmdUndo, &CMainDlg::OnEditUndo);
     undoAction->setShortcuts(QKeySequence::Undo);
-    redoAction = item("Повторить", kIdEditRedo, &CMainDlg::OnEditRedo);
+    redoAction = item("Повторить", kCmdRedo, &CMainDlg::OnEditRedo);
     redoAction->setShortcuts(QKeySequence::Redo);
     edit->addSeparator();
-    mirrorAction = item("Зеркальная раскраска", kIdMirror, &CMainDlg::OnMirror);
+    mirrorAction = item("Зеркальная раскраска", kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);
     mirrorAction->setChecked(mirror);
     UpdateEditActions();
@@ -140,13 +132,13 @@ QString CMainDlg::ToolTipAt(QPoint p)
 {
     const int x = p.x(), y = p.y();
     const CanopyKind kind = CurrentKind();
-    if (drawRect.left < x && x < drawRect.right && drawRect.top < y && y < drawRect.bottom) {
+    if (ClickInside(kDrawRect, x, y)) {
         const CCanopyView *view = canopySet.View(kind);
         const int row = view ? PanelMap(kind).PanelAt(x, y) : -1;
         return row < 0 ? QString() : QString::fromStdString(PanelDescription(*view, row));
     }
-    if (10 <= x && x < 295 && 255 <= y && y < 315) {
-        const int row = SwatchAt(x - 10, y - 255);
+    if (ClickInside(kPaletteRect, x, y)) {
+        const int row = SwatchAt(x - kPaletteRect.left, y - kPaletteRect.top);
         return row < 0 ? QString() : QString::fromStdString(FabricDescription(row));
     }
     return {};

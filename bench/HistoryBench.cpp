@@ -1,5 +1,5 @@
-#include "design/DesignHistory.h"
 #include "engine/CanopySet.h"
+#include "window/DesignHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -2,6 +2,8 @@
 
 namespace {
 
+// The tables keep their hand layout, one polyline or panel a line, so a row reads as the drawing it makes.
+// clang-format off
 const OutlinePoint kSevenCellOutline[] = {
     {-1, -1}, {7, 137}, {12, 118}, {16, 104}, {18, 99}, {20, 93}, {23, 88}, {26, 83},
         {29, 79}, {35, 76}, {44, 73}, {44, 73}, {51, 66}, {58, 61}, {63, 58}, {70, 55},
@@ -183,9 +185,23 @@ const PanelRecord kNineCellPanels[] = {
     {0, 0, 0, 0, "", {0, 0, 0, 0}},
 };
 
+// clang-format on
+
 } // namespace
 
-OutlineTable SevenCellOutline() { return kSevenCellOutline; }
-OutlineTable NineCellOutline() { return kNineCellOutline; }
-PanelTable SevenCellPanels() { return kSevenCellPanels; }
-PanelTable NineCellPanels() { return kNineCellPanels; }
+OutlineTable SevenCellOutline()
+{
+    return kSevenCellOutline;
+}
+OutlineTable NineCellOutline()
+{
+    return kNineCellOutline;
+}
+PanelTable SevenCellPanels()
+{
+    return kSevenCellPanels;
+}
+PanelTable NineCellPanels()
+{
+    return kNineCellPanels;
+}

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool Contains(std::string_view line, std::string_view part)
-{
-    return line.find(part) != std::string_view::npos;
-}
-
 const char *KindLine(CanopyKind kind)
 {
     switch (kind) {
@@ -35,7 +30,7 @@ void ReadValueLine(std::istream &in, std::string_view prefix, std::size_t positi
 {
     std::string line;
     ReadDesignLine(in, line);
-    if (Contains(line, prefix))
+    if (LineContains(line, prefix))
         field = position < line.size() ? line.substr(position) : std::string();
 }
 
@@ -101,9 +96,9 @@ CanopyKind ReadDesignFile(std::istream &in, OrderDetails &details, CCanopySet &c
     std::string line;
     ReadDesignLine(text, line);
     CanopyKind kind;
-    if (Contains(line, "7-cell"))
+    if (LineContains(line, "7-cell"))
         kind = kSevenCell;
-    else if (Contains(line, "9-cell"))
+    else if (LineContains(line, "9-cell"))
         kind = kNineCell;
     else
         return -1;
@@ -114,7 +109,7 @@ CanopyKind ReadDesignFile(std::istream &in, OrderDetails &details, CCanopySet &c
     ReadValueLine(text, "Lines:", 7, details.lines);
 
     ReadDesignLine(text, line);
-    if (Contains(line, "Comment:")) {
+    if (LineContains(line, "Comment:")) {
         // After an over-long line the stream has failed, so a count taken from it reads nothing.
         std::string comment(static_cast<std::size_t>(CommentCount(line)), '\0');
         text.read(comment.data(), static_cast<std::streamsize>(comment.size()));

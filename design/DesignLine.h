@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 // The reader's line buffer is 255 bytes with its terminator, so a line holds at most 254 characters.
 inline constexpr int kMaxDesignLineLength = 254;
@@ -11,3 +12,9 @@ inline constexpr int kMaxDesignLineLength = 254;
 // then the stream is in a failed state and every later read fails too. `line` gets what was read in
 // either case: the first 254 characters of a line that was too long, and nothing after a failure.
 bool ReadDesignLine(std::istream &in, std::string &line);
+
+// Marks, names and codes are found anywhere in a line.
+inline bool LineContains(std::string_view line, std::string_view part)
+{
+    return line.find(part) != std::string_view::npos;
+}

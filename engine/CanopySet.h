@@ -6,7 +6,8 @@
 #include <memory>
 
 // Both canopy kinds side by side; every operation goes to the view of the kind named, and a kind other
-// than 0 and 1 takes no view at all.
+// than 0 and 1 takes no view at all. WriteColors and ReadColors live with the view's in
+// design/CanopyView_PanelSection.cpp, PrintColors in order/CanopyView_PanelList.cpp.
 class CCanopySet
 {
 public:

@@ -18,6 +18,9 @@ inline constexpr int kDrawAreaHeight = 185;
 
 // One canopy kind: its outline, its panel colours, and an off-screen copy of the drawing area that
 // every paint after the first is served from until the view is marked dirty.
+// The drawing and the fill are in engine/CanopyView.cpp; the panel section of a design file in
+// design/CanopyView_PanelSection.cpp and the order form's panel list in order/CanopyView_PanelList.cpp,
+// each with the layer that owns its format.
 class CCanopyView
 {
 public:
@@ -41,11 +44,11 @@ public:
     // to the other panels of its cell. The table equals the screen when it returns.
     void SyncColors(RasterSurface &surface, int originX, int originY, bool matchRibs);
 
-    // The panel section of a design file, on a stream whose line ends are '\n'.
+    // The panel section of a design file, on a stream whose line ends are '\n' (in design/).
     int WriteColors(std::ostream &out) const;
     int ReadColors(std::istream &in);
 
-    // The panel list of the order form.
+    // The panel list of the order form (in order/).
     int PrintColors(PrintPage &page) const;
 
     // Rows from 0 while the id is not 0, at most kMaxPanelRows.

@@ -9,7 +9,7 @@ namespace {
 int RowAt(const CCanopyView &view, PanelPlace place)
 {
     for (int row = 0; row < view.PanelCount(); ++row) {
-        const PanelPlace p = PlaceOf(PanelName(view.Panel(row)));
+        const PanelPlace p = PlaceOf(NameOf(view.Panel(row)));
         if (p.group == place.group && p.number == place.number)
             return row;
     }
@@ -22,7 +22,7 @@ int MirrorRow(const CCanopyView &view, int row)
 {
     if (row < 0 || row >= view.PanelCount())
         return -1;
-    PanelPlace place = PlaceOf(PanelName(view.Panel(row)));
+    PanelPlace place = PlaceOf(NameOf(view.Panel(row)));
     switch (place.group) {
     case PanelGroup::Top:
     case PanelGroup::Bottom:
@@ -32,7 +32,7 @@ int MirrorRow(const CCanopyView &view, int row)
     case PanelGroup::Rib: {
         int ribs = 0;
         for (int r = 0; r < view.PanelCount(); ++r)
-            ribs += PlaceOf(PanelName(view.Panel(r))).group == PanelGroup::Rib ? 1 : 0;
+            ribs += PlaceOf(NameOf(view.Panel(r))).group == PanelGroup::Rib ? 1 : 0;
         place.number = ribs + 1 - place.number;
         break;
     }

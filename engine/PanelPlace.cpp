@@ -1,14 +1,5 @@
 #include "engine/PanelPlace.h"
 
-#include <cstring>
-
-std::string_view PanelName(const PanelRecord &panel)
-{
-    const void *end = std::memchr(panel.name, 0, sizeof panel.name);
-    return {panel.name,
-            end ? static_cast<std::size_t>(static_cast<const char *>(end) - panel.name) : sizeof panel.name};
-}
-
 PanelPlace PlaceOf(std::string_view name)
 {
     if (name == "SL")

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "canopy/CanopyTables.h"
-
 #include <string_view>
 
 // Where a panel sits on the canopy, read from its name: "kT" and "kB" are the top and bottom panels of
@@ -13,8 +11,5 @@ struct PanelPlace {
     PanelGroup group = PanelGroup::None;
     int number = 0; // the cell, the rib or the stabilizer; 0 for the slider
 };
-
-// Names are NUL-padded in four bytes, so a three-character name has no terminator to rely on.
-std::string_view PanelName(const PanelRecord &panel);
 
 PanelPlace PlaceOf(std::string_view name);

@@ -13,4 +13,6 @@ struct OrderDetails {
     std::string comment;
     std::int32_t linesIndex = -1; // position in the sorted list of line types; -1 is none
     std::int32_t linksIndex = -1;
+
+    bool operator==(const OrderDetails &) const = default;
 };

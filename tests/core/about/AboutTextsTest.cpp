@@ -1,4 +1,4 @@
-#include "app/AboutTexts.h"
+#include "about/AboutTexts.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "PaletteSnapshot.h"
-#include "PanelLookup.h"
 #include "design/DesignFile.h"
 #include "engine/CanopySet.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

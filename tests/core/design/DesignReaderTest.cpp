@@ -1,7 +1,8 @@
-#include "PaletteSnapshot.h"
-#include "PanelLookup.h"
 #include "design/DesignFile.h"
 #include "engine/CanopySet.h"
+#include "support/OrderDetailsPrint.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -47,17 +48,6 @@ OrderDetails OldDetails()
     details.linesIndex = 2;
     details.linksIndex = 1;
     return details;
-}
-
-void ExpectSameDetails(const OrderDetails &actual, const OrderDetails &expected)
-{
-    EXPECT_EQ(actual.name, expected.name);
-    EXPECT_EQ(actual.size, expected.size);
-    EXPECT_EQ(actual.lines, expected.lines);
-    EXPECT_EQ(actual.links, expected.links);
-    EXPECT_EQ(actual.comment, expected.comment);
-    EXPECT_EQ(actual.linesIndex, expected.linesIndex);
-    EXPECT_EQ(actual.linksIndex, expected.linksIndex);
 }
 
 class DesignReaderTest : public ::testing::Test
@@ -172,7 +162,7 @@ TEST_F(DesignReaderTest, FileThatNamesNoKindChangesNothing)
         SCOPED_TRACE(bytes.substr(0, 20));
         PaintBoth();
         EXPECT_EQ(Read(bytes), -1);
-        ExpectSameDetails(details, OldDetails());
+        EXPECT_EQ(details, OldDetails());
         EXPECT_EQ(ColouredPanels(*canopies.View(kSevenCell)), "2T=YEL");
         EXPECT_EQ(ColouredPanels(*canopies.View(kNineCell)), "8T=MAG");
         EXPECT_FALSE(canopies.View(kSevenCell)->IsDirty());
@@ -212,7 +202,7 @@ TEST_F(DesignReaderTest, EachValueLineIsTestedForItsOwnPrefixOnly)
 {
     EXPECT_EQ(Read(Lines({"7-cell canopy", "Size: 1", "Name: 2", "Lines: 3", "Links: 4", "Count: 0", ""})),
               kSevenCell);
-    ExpectSameDetails(details, OldDetails());
+    EXPECT_EQ(details, OldDetails());
 }
 
 TEST_F(DesignReaderTest, MissingSizeLineShiftsTheFields)
@@ -222,7 +212,7 @@ TEST_F(DesignReaderTest, MissingSizeLineShiftsTheFields)
               kSevenCell);
     OrderDetails expected = OldDetails();
     expected.name = "N";
-    ExpectSameDetails(details, expected);
+    EXPECT_EQ(details, expected);
     EXPECT_EQ(ColouredPanels(*canopies.View(kSevenCell)), "1T=RED");
 }
 
@@ -266,7 +256,7 @@ TEST_F(DesignReaderTest, OverLongHeaderLineKeepsItsStartAndEndsTheRead)
         std::vector<std::string> lines = c.header;
         lines.insert(lines.end(), panels.begin(), panels.end());
         EXPECT_EQ(Read(Lines(lines)), kSevenCell);
-        ExpectSameDetails(details, c.expected);
+        EXPECT_EQ(details, c.expected);
         EXPECT_EQ(ColouredPanels(*canopies.View(kSevenCell)), "");
         EXPECT_TRUE(canopies.View(kSevenCell)->IsDirty());
     }

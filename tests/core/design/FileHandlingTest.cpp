@@ -1,9 +1,9 @@
-#include "PanelLookup.h"
 #include "design/DesignFile.h"
 #include "design/FileErrorReason.h"
 #include "design/FileInputBuffer.h"
 #include "design/SaveTemporaries.h"
 #include "engine/CanopySet.h"
+#include "support/PanelLookup.h"
 
 #include <cerrno>
 #include <cstdio>

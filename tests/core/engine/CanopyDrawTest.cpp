@@ -1,4 +1,4 @@
-#include "WindowSurface.h"
+#include "support/WindowSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +153,19 @@ TEST(CanopyDrawWalks, AnUnknownKindDrawsResetsAndFillsNothing)
         set.SyncColors(surface, kind, kOriginX, kOriginY, true);
     }
     EXPECT_TRUE(std::equal(surface.Bits(), surface.Bits() + kClientWidth * kClientHeight, before.Bits()));
+}
+
+TEST(FindPanel, ZeroAndUnknownIdsGiveMinusOne)
+{
+    CCanopySet set;
+    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
+        const CCanopyView &view = *set.View(kind);
+        EXPECT_EQ(view.FindPanel(0), -1);
+        EXPECT_EQ(view.FindPanel(999), -1);
+        EXPECT_EQ(view.FindPanel(view.Panel(5).id), 5);
+    }
+    EXPECT_EQ(set.View(kSevenCell)->FindPanel(32), -1); // the slider is 36, not the next free id
+    EXPECT_EQ(set.View(kSevenCell)->FindPanel(36), 31);
 }
 
 } // namespace

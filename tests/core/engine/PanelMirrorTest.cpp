@@ -1,10 +1,9 @@
 #include "engine/PanelMirror.h"
 
-#include "WindowSurface.h"
-#include "canopy/FabricPalette.h"
 #include "engine/PanelMap.h"
 #include "engine/PanelPlace.h"
-#include "engine/PanelTexts.h"
+#include "support/PanelLookup.h"
+#include "support/WindowSurface.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -22,15 +21,8 @@ protected:
     CCanopyView &view = *set.View(GetParam());
     const CPanelMap map{GetParam(), kOriginX, kOriginY};
 
-    int Row(std::string_view name) const
-    {
-        for (int row = 0; row < view.PanelCount(); ++row)
-            if (PanelName(view.Panel(row)) == name)
-                return row;
-        ADD_FAILURE() << "no panel '" << name << "'";
-        return 0;
-    }
-    std::string_view NameOfRow(int row) const { return row < 0 ? "none" : PanelName(view.Panel(row)); }
+    int Row(std::string_view name) const { return RowNamed(view, name); }
+    std::string_view NameOfRow(int row) const { return row < 0 ? "none" : NameOf(view.Panel(row)); }
 
     // The middle of the outline's extent: the centre line of the drawing.
     int CentreX() const
@@ -54,7 +46,7 @@ TEST_P(PanelMirror, EveryPanelMapsToAPanelOfItsGroupOnTheOtherSide)
         const int mirror = MirrorRow(view, row);
         ASSERT_GE(mirror, 0) << panel.name;
         const PanelRecord &other = view.Panel(mirror);
-        EXPECT_EQ(PlaceOf(PanelName(panel)).group, PlaceOf(PanelName(other)).group) << panel.name;
+        EXPECT_EQ(PlaceOf(NameOf(panel)).group, PlaceOf(NameOf(other)).group) << panel.name;
         EXPECT_EQ(MirrorRow(view, mirror), row) << panel.name;
         if (mirror != row) {
             EXPECT_TRUE((panel.seedX < centre) != (other.seedX < centre))
@@ -86,7 +78,7 @@ TEST_P(PanelMirror, TheMapFindsEachPanelAroundItsSeedAndNothingOnLinesOrOutside)
     set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY);
     for (int row = 0; row < view.PanelCount(); ++row) {
         const PanelRecord &p = view.Panel(row);
-        EXPECT_EQ(NameOfRow(map.PanelAt(SeedX(p), SeedY(p))), PanelName(p));
+        EXPECT_EQ(NameOfRow(map.PanelAt(SeedX(p), SeedY(p))), NameOf(p));
     }
     // Every pixel of the drawing: a black one lies in no panel; one in a panel shares that panel's
     // region, which a flood from the seed reaches.
@@ -162,49 +154,6 @@ TEST_P(PanelMirror, AFillAlsoFillsTheMirrorPanelThroughTheClickRules)
     }
 }
 
-TEST_P(PanelMirror, EveryPanelIsDescribedByItsNamePlaceAndFabric)
-{
-    const COLORREF navy = FabricPalette[15].colour;
-    for (int row = 0; row < view.PanelCount(); ++row) {
-        const std::string name(PanelName(view.Panel(row)));
-        const PanelPlace place = PlaceOf(name);
-        const std::string n = std::to_string(place.number);
-        std::string where;
-        switch (place.group) {
-        case PanelGroup::Top:
-            where = "верхняя панель, секция " + n;
-            break;
-        case PanelGroup::Bottom:
-            where = "нижняя панель, секция " + n;
-            break;
-        case PanelGroup::Rib:
-            where = "нервюра " + n + ", секция ";
-            break;
-        case PanelGroup::Stabilizer:
-            where = place.number == 1 ? "левый стабилизатор" : "правый стабилизатор";
-            break;
-        case PanelGroup::Slider:
-            where = "слайдер";
-            break;
-        case PanelGroup::None:
-            FAIL() << name << " has no place";
-        }
-        EXPECT_EQ(PanelDescription(view, row).rfind(name + " — " + where, 0), 0u)
-            << PanelDescription(view, row);
-        EXPECT_TRUE(PanelDescription(view, row).ends_with(": WHT, белый")) << PanelDescription(view, row);
-        view.SetPanelColour(row, navy);
-        EXPECT_TRUE(PanelDescription(view, row).ends_with(": NBL, темно синий"))
-            << PanelDescription(view, row);
-    }
-    // A rib names the cell it belongs to; a colour no fabric matches is named as row 0.
-    EXPECT_EQ(PanelDescription(view, Row(" 1R")), " 1R — нервюра 1, секция " +
-                                                      std::string(GetParam() == kSevenCell ? "6" : "8") +
-                                                      ": NBL, темно синий");
-    view.SetPanelColour(Row("3T"), kBlack);
-    EXPECT_EQ(PanelDescription(view, Row("3T")), "3T — верхняя панель, секция 3: BBY, темно фиолетовый *");
-    EXPECT_EQ(PanelDescription(view, -1), "");
-}
-
 INSTANTIATE_TEST_SUITE_P(BothKinds, PanelMirror, ::testing::Values(kSevenCell, kNineCell),
                          [](const auto &info) {
                              return info.param == kSevenCell ? "SevenCell" : "NineCell";
@@ -227,21 +176,6 @@ TEST(PanelPlace, NamesGiveTheirPlaces)
         EXPECT_EQ(place.group, c.group) << c.name;
         EXPECT_EQ(place.number, c.number) << c.name;
     }
-}
-
-TEST(Swatches, EachSamplePointLiesInItsOwnSwatchAndTheGroundInNone)
-{
-    for (int row = 0; row < kPaletteRows; ++row) {
-        EXPECT_EQ(SwatchAt(FabricPalette[row].sampleX - 10, FabricPalette[row].sampleY - 255), row);
-        EXPECT_EQ(FabricDescription(row),
-                  std::string(FabricPalette[row].code) + ", " + FabricPalette[row].russianName);
-    }
-    const struct {
-        int x, y, row;
-    } cases[] = {{2, 3, 0},     {28, 28, 0},   {29, 10, -1},  {30, 10, -1}, {31, 31, 11}, {282, 56, 19},
-                 {283, 40, -1}, {100, 29, -1}, {100, 57, -1}, {1, 10, -1},  {100, 2, -1}};
-    for (const auto &c : cases)
-        EXPECT_EQ(SwatchAt(c.x, c.y), c.row) << c.x << "," << c.y;
 }
 
 } // namespace

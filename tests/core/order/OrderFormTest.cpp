@@ -1,7 +1,7 @@
 #include "order/OrderForm.h"
 
 #include "engine/CanopySet.h"
-#include "tests/core/order/RecordingPage.h"
+#include "support/RecordingPage.h"
 
 #include <chrono>
 #include <clocale>

@@ -1,21 +1,12 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
-#include "tests/core/order/RecordingPage.h"
+#include "support/PanelLookup.h"
+#include "support/RecordingPage.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-int RowNamed(const CCanopyView &view, const char *name)
-{
-    for (int row = 0; row < view.PanelCount(); ++row) {
-        if (std::strncmp(view.Panel(row).name, name, sizeof view.Panel(row).name) == 0)
-            return row;
-    }
-    return -1;
-}
 
 // Everything drawn that is not one of the five headers.
 std::vector<std::string> PanelLines(const RecordingPage &page)

@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 
-#include "app/AboutTexts.h"
+#include "about/AboutTexts.h"
 
 #include <QPushButton>
 #include <QTest>

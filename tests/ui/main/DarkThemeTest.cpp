@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/AboutDlg.h"
+#include "app/OptionsDlg.h"
 #include "app/WindowColours.h"
-#include "order/OptionsDlg.h"
 
 #include <QApplication>
 #include <QLabel>

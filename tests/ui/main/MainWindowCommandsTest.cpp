@@ -35,12 +35,6 @@ QList<COLORREF> TableColours(CMainDlg &dlg, CanopyKind kind)
     return colours;
 }
 
-bool SameDetails(const OrderDetails &a, const OrderDetails &b)
-{
-    return a.name == b.name && a.size == b.size && a.lines == b.lines && a.links == b.links &&
-           a.comment == b.comment && a.linesIndex == b.linesIndex && a.linksIndex == b.linksIndex;
-}
-
 // A nine-cell design written by hand: two panels coloured, every other one white.
 const QByteArray kNineCellFile = "9-cell canopy\r\n"
                                  "Name: Velmora\r\n"
@@ -525,7 +519,7 @@ private slots:
         QVERIFY(dlg.IsModified());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
         QCOMPARE(dlg.CurrentKind(), kNineCell);
-        QVERIFY(SameDetails(dlg.Details(), details));
+        QVERIFY(dlg.Details() == details);
         QCOMPARE(TableColours(dlg, kSevenCell), seven);
         QCOMPARE(TableColours(dlg, kNineCell), nine);
         Settle();

@@ -6,6 +6,8 @@
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
 #include "engine/CanopyView.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,15 +21,11 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <array>
 #include <cstring>
 
 // A main window driven the way a user drives it: clicks on its client area and its controls, with every
 // blocking question answered from a script.
 namespace harness {
-
-inline constexpr int kOriginX = 10;
-inline constexpr int kOriginY = 13;
 
 // What the supplied palette picture shows at each row's sample point.
 struct Swatch {
@@ -70,24 +68,10 @@ inline COLORREF PictureColour(const char *code)
 // as a fresh run does. The first call must come before any window samples the palette.
 inline void RestorePaletteDefaults()
 {
-    static const std::array<COLORREF, kPaletteRows> defaults = [] {
-        std::array<COLORREF, kPaletteRows> colours{};
-        for (int i = 0; i < kPaletteRows; ++i)
-            colours[static_cast<std::size_t>(i)] = FabricPalette[i].colour;
-        return colours;
-    }();
-    for (int i = 0; i < kPaletteRows; ++i)
-        FabricPalette[i].colour = defaults[static_cast<std::size_t>(i)];
+    static const PaletteSnapshot defaults;
+    defaults.Restore();
 }
 
-// The row of the panel named `name` in the view, or -1.
-inline int RowOf(const CCanopyView &view, const char *name)
-{
-    for (int row = 0; row < view.PanelCount(); ++row)
-        if (std::strcmp(view.Panel(row).name, name) == 0)
-            return row;
-    return -1;
-}
 inline QPoint SeedPoint(const CCanopyView &view, int row)
 {
     return {kOriginX + view.Panel(row).seedX, kOriginY + view.Panel(row).seedY};
@@ -95,12 +79,12 @@ inline QPoint SeedPoint(const CCanopyView &view, int row)
 inline QPoint SeedPoint(CMainDlg &dlg, CanopyKind kind, const char *name)
 {
     const CCanopyView &view = *dlg.Canopies().View(kind);
-    return SeedPoint(view, RowOf(view, name));
+    return SeedPoint(view, FindRowNamed(view, name));
 }
 inline COLORREF PanelColour(CMainDlg &dlg, CanopyKind kind, const char *name)
 {
     const CCanopyView &view = *dlg.Canopies().View(kind);
-    return view.Panel(RowOf(view, name)).colour;
+    return view.Panel(FindRowNamed(view, name)).colour;
 }
 inline COLORREF ShownAt(CMainDlg &dlg, QPoint p)
 {

@@ -1,8 +1,8 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
 #include "app/MainApp.h"
+#include "app/OptionsDlg.h"
 #include "app/QtUserDialogs.h"
-#include "order/OptionsDlg.h"
 
 #include <QApplication>
 #include <QMessageBox>

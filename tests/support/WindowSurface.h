@@ -2,15 +2,12 @@
 
 #include "engine/CanopySet.h"
 #include "engine/RasterSurface.h"
+#include "window/ClientLayout.h"
 
 // A window surface as the main window leaves it before the canopy is drawn: the window colour, and a
 // raised frame two pixels wide inside the drawing area. Neither colour is black or white.
 namespace fixture {
 
-inline constexpr int kClientWidth = 677;
-inline constexpr int kClientHeight = 345;
-inline constexpr int kOriginX = 10;
-inline constexpr int kOriginY = 13;
 inline constexpr COLORREF kWindowColour = MakeColour(240, 240, 240);
 inline constexpr COLORREF kFrameLight = MakeColour(227, 227, 227);
 inline constexpr COLORREF kFrameDark = MakeColour(105, 105, 105);

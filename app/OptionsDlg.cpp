@@ -1,8 +1,8 @@
-#include "order/OptionsDlg.h"
+#include "app/OptionsDlg.h"
 
+#include "app/DialogGeometry.h"
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
-#include "order/DialogUnits.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

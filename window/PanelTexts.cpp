@@ -1,4 +1,4 @@
-#include "engine/PanelTexts.h"
+#include "window/PanelTexts.h"
 
 #include "canopy/FabricPalette.h"
 #include "engine/CanopyView.h"
@@ -15,7 +15,7 @@ int CellOfRib(const CCanopyView &view, const PanelRecord &rib)
         const int row = view.FindPanel(link);
         if (row < 0)
             break;
-        const PanelPlace place = PlaceOf(PanelName(view.Panel(row)));
+        const PanelPlace place = PlaceOf(NameOf(view.Panel(row)));
         if (place.group == PanelGroup::Top)
             return place.number;
     }
@@ -24,7 +24,7 @@ int CellOfRib(const CCanopyView &view, const PanelRecord &rib)
 
 std::string PlaceText(const CCanopyView &view, const PanelRecord &panel)
 {
-    const PanelPlace place = PlaceOf(PanelName(panel));
+    const PanelPlace place = PlaceOf(NameOf(panel));
     const std::string number = std::to_string(place.number);
     switch (place.group) {
     case PanelGroup::Top:
@@ -67,7 +67,7 @@ std::string PanelDescription(const CCanopyView &view, int row)
     if (row < 0 || row >= view.PanelCount())
         return {};
     const PanelRecord &panel = view.Panel(row);
-    return std::string(PanelName(panel)) + " — " + PlaceText(view, panel) + ": " +
+    return std::string(NameOf(panel)) + " — " + PlaceText(view, panel) + ": " +
            FabricDescription(FindPaletteIndex(panel.colour));
 }
 

@@ -11,9 +11,12 @@ class PaletteSnapshot
 {
 public:
     PaletteSnapshot() { std::copy(std::begin(FabricPalette), std::end(FabricPalette), saved.begin()); }
-    ~PaletteSnapshot() { std::copy(saved.begin(), saved.end(), std::begin(FabricPalette)); }
+    ~PaletteSnapshot() { Restore(); }
     PaletteSnapshot(const PaletteSnapshot &) = delete;
     PaletteSnapshot &operator=(const PaletteSnapshot &) = delete;
+
+    // Puts the palette back as it was when the snapshot was taken.
+    void Restore() const { std::copy(saved.begin(), saved.end(), std::begin(FabricPalette)); }
 
 private:
     std::array<PaletteColor, kPaletteRows + 1> saved;

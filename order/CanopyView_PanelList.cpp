@@ -5,21 +5,7 @@
 #include "order/PrintPage.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
-
-namespace {
-
-// Names are NUL-padded in four bytes, so a three-character name has no terminator to rely on.
-std::string_view NameOf(const PanelRecord &panel)
-{
-    const void *end = std::memchr(panel.name, 0, sizeof panel.name);
-    const std::size_t length =
-        end ? static_cast<std::size_t>(static_cast<const char *>(end) - panel.name) : sizeof panel.name;
-    return {panel.name, length};
-}
-
-} // namespace
 
 int CCanopyView::PrintColors(PrintPage &page) const
 {
@@ -41,23 +27,30 @@ int CCanopyView::PrintColors(PrintPage &page) const
     for (int row = 0; row < count; ++row) {
         const PanelRecord &panel = Panel(row);
         const std::string_view name = NameOf(panel);
-        if (name == "1B") {
+        switch (HeadingBefore(name)) {
+        case GroupHeading::Bottom:
             x = x1;
             y = top;
             page.DrawText(x, y, "BOTTOM PANELS");
-        } else if (name == " 1R") {
+            break;
+        case GroupHeading::Ribs:
             y += ribGap;
             x = x0;
             page.DrawText(x, y, "RIB COLORS");
             ribHeader = y;
-        } else if (name == "1S") {
+            break;
+        case GroupHeading::Stabilizers:
             x = x1;
             y = ribHeader;
             page.DrawText(x, y, "STABILIZER COLORS");
-        } else if (name == "SL") {
+            break;
+        case GroupHeading::Slider:
             x = x1;
             y = ribHeader + ribToSlider;
             page.DrawText(x, y, "SLIDER COLOR");
+            break;
+        case GroupHeading::None:
+            break;
         }
 
         const int index = FindPaletteIndex(panel.colour);

@@ -1,4 +1,4 @@
-#include "order/TypingRules.h"
+#include "app/TypingRules.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "design/DesignHistory.h"
+#include "window/DesignHistory.h"
 
 #include "engine/CanopySet.h"
 

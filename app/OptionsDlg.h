@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/TypingRules.h"
 #include "order/OrderDetails.h"
-#include "order/TypingRules.h"
 
 #include <QDialog>
 

@@ -2,6 +2,7 @@
 
 #include "canopy/FabricPalette.h"
 #include "engine/CanopyView.h"
+#include "support/PanelRows.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,10 +12,9 @@
 
 inline int RowNamed(const CCanopyView &view, std::string_view name)
 {
-    for (int row = 0; row < view.PanelCount(); ++row) {
-        if (name == view.Panel(row).name)
-            return row;
-    }
+    const int row = FindRowNamed(view, name);
+    if (row >= 0)
+        return row;
     ADD_FAILURE() << "no panel named '" << name << "'";
     return 0;
 }

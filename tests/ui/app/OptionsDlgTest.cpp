@@ -1,4 +1,4 @@
-#include "order/OptionsDlg.h"
+#include "app/OptionsDlg.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,12 +57,6 @@ void TypeText(QWidget *widget, const QString &text)
             QApplication::sendEvent(widget, &release);
         }
     }
-}
-
-bool operator==(const OrderDetails &a, const OrderDetails &b)
-{
-    return a.name == b.name && a.size == b.size && a.lines == b.lines && a.links == b.links &&
-           a.comment == b.comment && a.linesIndex == b.linesIndex && a.linksIndex == b.linksIndex;
 }
 
 const OrderDetails kLoaded{"VELMORA", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};

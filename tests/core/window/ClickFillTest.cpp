@@ -1,8 +1,9 @@
-#include "WindowSurface.h"
+#include "support/PanelLookup.h"
+#include "support/WindowSurface.h"
+#include "window/ClickRules.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -22,23 +23,13 @@ protected:
 
     void SetUp() override { set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY); }
 
-    int Row(const char *name) const
-    {
-        for (int row = 0; row < view.PanelCount(); ++row)
-            if (std::strcmp(view.Panel(row).name, name) == 0)
-                return row;
-        ADD_FAILURE() << "no panel " << name;
-        return 0;
-    }
+    int Row(const char *name) const { return RowNamed(view, name); }
     COLORREF Shown(int row) const { return surface.GetPixel(SeedX(view.Panel(row)), SeedY(view.Panel(row))); }
 
-    // A click as the main window makes it: the fill, then the read-back when it was accepted.
+    // A click through the main window's own rules: 0 when the canopy took it, 1 when refused.
     int Click(int x, int y, COLORREF colour, bool matchRibs)
     {
-        const int result = set.FillAt(surface, GetParam(), x, y, kOriginX, kOriginY, colour);
-        if (result == 0)
-            set.SyncColors(surface, GetParam(), kOriginX, kOriginY, matchRibs);
-        return result;
+        return ClickClientArea(set, GetParam(), surface, x, y, colour, matchRibs).filled ? 0 : 1;
     }
     int ClickPanel(const char *name, COLORREF colour, bool matchRibs)
     {
@@ -179,18 +170,5 @@ TEST_P(ClickFill, ASeedThatCannotBeReadKeepsItsColour)
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ClickFill, ::testing::Values(kSevenCell, kNineCell),
                          [](const auto &info) { return info.param == kSevenCell ? "SevenCell" : "NineCell"; });
-
-TEST(FindPanel, ZeroAndUnknownIdsGiveMinusOne)
-{
-    CCanopySet set;
-    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
-        const CCanopyView &view = *set.View(kind);
-        EXPECT_EQ(view.FindPanel(0), -1);
-        EXPECT_EQ(view.FindPanel(999), -1);
-        EXPECT_EQ(view.FindPanel(view.Panel(5).id), 5);
-    }
-    EXPECT_EQ(set.View(kSevenCell)->FindPanel(32), -1); // the slider is 36, not the next free id
-    EXPECT_EQ(set.View(kSevenCell)->FindPanel(36), 31);
-}
 
 } // namespace

@@ -11,39 +11,27 @@
 
 namespace {
 
-// Names and codes are NUL-padded in four bytes.
-template <std::size_t N> std::string_view FixedText(const char (&text)[N])
-{
-    return {text, static_cast<std::size_t>(std::find(text, text + N, '\0') - text)};
-}
-
-std::string_view NameOf(const PanelRecord &panel)
-{
-    return FixedText(panel.name);
-}
-
 std::string_view CodeOf(const PaletteColor &row)
 {
     return FixedText(row.code);
-}
-
-bool Contains(std::string_view line, std::string_view part)
-{
-    return line.find(part) != std::string_view::npos;
 }
 
 // The header written before a panel row, or nullptr. Names are compared whole, so only the first row
 // of each group opens one.
 const char *GroupHeaderBefore(std::string_view name)
 {
-    if (name == "1B")
+    switch (HeadingBefore(name)) {
+    case GroupHeading::Bottom:
         return "  Bottom:";
-    if (name == " 1R")
+    case GroupHeading::Ribs:
         return "  Ribs:";
-    if (name == "1S")
+    case GroupHeading::Stabilizers:
         return "  Stabilizers:";
-    if (name == "SL")
+    case GroupHeading::Slider:
         return "  Slider:";
+    case GroupHeading::None:
+        break;
+    }
     return nullptr;
 }
 
@@ -94,13 +82,13 @@ int CCanopyView::ReadColors(std::istream &in)
             continue;
         // Names are tried in table order; the leading space of " 1R" keeps it out of "11R".
         int row = 0;
-        while (row < count && !Contains(line, names[static_cast<std::size_t>(row)]))
+        while (row < count && !LineContains(line, names[static_cast<std::size_t>(row)]))
             ++row;
         if (row == count)
             continue;
 
         for (int i = 0; i < codeCount; ++i) {
-            if (Contains(line, codes[static_cast<std::size_t>(i)])) {
+            if (LineContains(line, codes[static_cast<std::size_t>(i)])) {
                 SetPanelColour(row, FabricPalette[i].colour);
                 break;
             }

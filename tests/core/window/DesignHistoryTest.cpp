@@ -1,11 +1,11 @@
-#include "design/DesignHistory.h"
+#include "window/DesignHistory.h"
 
-#include "PanelLookup.h"
-#include "core/engine/WindowSurface.h"
 #include "design/DesignFile.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
-#include "engine/PanelMirror.h"
+#include "support/PanelLookup.h"
+#include "support/WindowSurface.h"
+#include "window/ClickRules.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -63,17 +63,13 @@ public:
                                            picture->Bits() + picture->Width() * picture->Height())};
     }
 
+    // A click on the panel's seed through the window's click rules, recorded as the window records it.
     bool Fill(std::string_view panel, COLORREF colour)
     {
         const PanelRecord &p = set.View(kind)->Panel(RowNamed(*set.View(kind), panel));
-        history.Begin(kind, set, details);
-        if (set.FillAt(surface, kind, SeedX(p), SeedY(p), kOriginX, kOriginY, colour) != 0)
-            return false;
-        set.SyncColors(surface, kind, kOriginX, kOriginY, matchRibs);
-        if (mirror)
-            FillMirror(set, surface, kind, maps[static_cast<std::size_t>(kind)], SeedX(p), SeedY(p), kOriginX,
-                       kOriginY, colour, matchRibs);
-        return history.Commit(kind, set, details);
+        const ClickExtras extras{mirror ? &maps[static_cast<std::size_t>(kind)] : nullptr, &history,
+                                 &details};
+        return ClickClientArea(set, kind, surface, SeedX(p), SeedY(p), colour, matchRibs, extras).recorded;
     }
     bool Clear()
     {
