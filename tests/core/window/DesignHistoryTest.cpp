@@ -295,6 +295,12 @@ TEST(DesignHistory, AStepThatChangesNothingIsNotRecorded)
     Editor editor;
     EXPECT_TRUE(editor.Fill("1T", Fabric("RED")));
     EXPECT_FALSE(editor.Fill("1T", Fabric("RED")));
+    // A refused click (the background) and a pick on the palette fill nothing.
+    const ClickExtras extras{nullptr, &editor.history, &editor.details};
+    for (const auto &[x, y] : {std::pair{20, 40}, std::pair{196, 300}})
+        EXPECT_FALSE(
+            ClickClientArea(editor.set, kSevenCell, editor.surface, x, y, Fabric("GOL"), false, extras)
+                .recorded);
     EXPECT_FALSE(editor.Options(""));
     EXPECT_TRUE(editor.Clear());
     EXPECT_FALSE(editor.Clear());
