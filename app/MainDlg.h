@@ -1,10 +1,10 @@
 #pragma once
 
-#include "window/DesignHistory.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "order/OrderDetails.h"
 #include "window/ClientLayout.h"
+#include "window/DesignHistory.h"
 
 #include <QDialog>
 #include <QIcon>

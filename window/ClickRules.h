@@ -19,7 +19,7 @@ struct ClickOutcome {
     COLORREF colour = kWhite;
 };
 
-// What a click does beside the rules of the original program; each is off when its pointer is null.
+// What a fill does besides itself: mirror colouring and the undo record; each is off while null.
 struct ClickExtras {
     // Mirror colouring: the kind's panel map, to find the clicked panel and fill its mirror as well.
     const CPanelMap *mirrorMap = nullptr;

@@ -69,7 +69,7 @@ enum CommandId : int {
     kCmdExit = 32774,
     kCmdColors = 32780,
     kCmdAbout = 32776,
-    // The «Правка» menu, beside the original ones: undo and redo keep the standard ids.
+    // The «Правка» menu; undo and redo take the class library's standard ids as well.
     kCmdUndo = 57643,
     kCmdRedo = 57644,
     kCmdMirror = 32800,
