@@ -1,11 +1,11 @@
 #include "app/ColorsFrame.h"
 
 #include "app/EmptyTitle.h"
+#include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
 #include "canopy/FabricPalette.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QPainter>
 #include <QWindow>
 
@@ -24,10 +24,7 @@ CColorsFrame::CColorsFrame(QWidget *parent)
     setWindowTitle(QString());
     setFont(ShellFont());
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/tovrila-colours-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon(QStringLiteral("tovrila-colours")));
     setFixedSize(kOuterWidth, kOuterHeight);
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainApp.h"
 
 #include "app/MainDlg.h"
+#include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
 #include "app/SurfaceDrawing.h"
 
@@ -25,6 +26,7 @@ CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
     QApplication::setDesktopFileName(QStringLiteral("org.tovrila.tovrila"));
     // Every window and dialog draws in the shell's font, the one the main window's texts are laid out for.
     QApplication::setFont(ShellFont());
+    QApplication::setStyle(LazyIconStyle());
     InstallQtTranslation();
 }
 

@@ -7,6 +7,7 @@
 #include "app/DialogGeometry.h"
 #include "app/OptionsDlg.h"
 #include "app/PrinterPage.h"
+#include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "app/WindowColours.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,18 +38,10 @@ const char *const shadeDisclaimer = " Реальные оттенки ткани
                                     " изготовлен ваш купол, могут отличаться\n"
                                     " от данных образцов";
 
-QIcon LoadIcon(const QString &stem)
-{
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(stem).arg(size), QSize(size, size));
-    return icon;
-}
-
 } // namespace
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), dialogs(dialogs), hIcon(LoadIcon(QStringLiteral("tovrila"))),
+    : QDialog(parent), dialogs(dialogs), hIcon(ProgramIcon(QStringLiteral("tovrila"))),
       now([] { return std::time(nullptr); }),
       makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
 {
@@ -161,7 +155,6 @@ bool CMainDlg::OnInitDialog()
     paletteSampled = false;
     matchRibs = false;
     modified = false;
-    setWindowIcon(hIcon);
 
     paletteBitmap = QImage(QStringLiteral(":/palette.bmp")).convertToFormat(QImage::Format_RGB32);
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
@@ -183,8 +176,6 @@ bool CMainDlg::OnInitDialog()
         clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
     matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
 
-    colorsFrame = std::make_unique<CColorsFrame>();
-
     details.linesIndex = -1;
     details.linksIndex = -1;
     tabCtrl->setFocus();
@@ -204,29 +195,47 @@ void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
 void CMainDlg::OnPaint()
 {
     RasterSurface &s = windowSurface;
-    s.FillRect(swatchRect, currentColour);
-    DrawEdge(s, swatchRect, EdgeStyle::Etched);
-    DrawEdge(s, drawRect, EdgeStyle::Raised);
-
-    Rect legend = kLegendRect;
-    // The legend is filled before its texts are drawn again, so repeated paints never thicken the
-    // smoothed edges of the letters.
-    s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
-    DrawEdge(s, legend, EdgeStyle::Etched);
-    {
+    const Rect legend = kLegendRect;
+    // The swatch and the legend look the same on every paint while the colour in hand and the window
+    // colour are the same: they are drawn once and copied back after that. Every letter lies inside
+    // its frame, which is filled before the texts are drawn, so the copy is what a new drawing would be.
+    const auto paintText = [&](const auto &draw) {
         QImage image = SurfaceImage(s);
         QPainter painter(&image);
         painter.setFont(ShellFont());
-        const int row = std::max(FindPaletteIndex(currentColour), 0);
-        DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
-                        currentColour ^ kWhite, true);
-        DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
-        legend.top += kLegendLineStep;
-        DrawSurfaceText(painter, legend, QString::fromUtf8(shadeDisclaimer), kBlack, false);
-    }
+        draw(painter);
+    };
+    swatchPatch.Paint(s, swatchRect, (std::uint64_t{kWindowColour} << 32) | currentColour, [&] {
+        s.FillRect(swatchRect, currentColour);
+        DrawEdge(s, swatchRect, EdgeStyle::Etched);
+        paintText([&](QPainter &painter) {
+            const int row = std::max(FindPaletteIndex(currentColour), 0);
+            DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
+                            currentColour ^ kWhite, true);
+        });
+    });
+    DrawEdge(s, drawRect, EdgeStyle::Raised);
+    legendPatch.Paint(s, legend, kWindowColour, [&] {
+        // The legend is filled before its texts are drawn, so they never thicken the smoothed edges of
+        // the letters drawn before.
+        s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
+        DrawEdge(s, legend, EdgeStyle::Etched);
+        paintText([&](QPainter &painter) {
+            DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
+            DrawSurfaceText(painter, {legend.left, legend.top + kLegendLineStep, legend.right, legend.bottom},
+                            QString::fromUtf8(shadeDisclaimer), kBlack, false);
+        });
+    });
     s.BitBlt(kPaletteRect.left, kPaletteRect.top, kPaletteRect.right - kPaletteRect.left,
              kPaletteRect.bottom - kPaletteRect.top, paletteDC, 0, 0);
     canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
+
+    // The platform reads every size of the icon when it is set, so it is set once the first frame is
+    // on screen rather than before it.
+    if (!iconShown) {
+        iconShown = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(hIcon); });
+    }
 }
 
 void CMainDlg::SamplePalette()
@@ -430,9 +439,16 @@ void CMainDlg::OnFilePrint()
     painter.end();
 }
 
+CColorsFrame &CMainDlg::ColorsFrame()
+{
+    if (!colorsFrame)
+        colorsFrame = std::make_unique<CColorsFrame>();
+    return *colorsFrame;
+}
+
 void CMainDlg::OnColors()
 {
-    colorsFrame->ShowAtHome();
+    ColorsFrame().ShowAtHome();
 }
 
 void CMainDlg::OnAbout()

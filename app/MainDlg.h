@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SurfaceDrawing.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "order/OrderDetails.h"
@@ -54,7 +55,8 @@ public:
     QWidget *Client() const;
     QTabBar *TabCtrl() const { return tabCtrl; }
     QMenuBar *Menu() const { return menuBar; }
-    CColorsFrame &ColorsFrame() { return *colorsFrame; }
+    // Made the first time it is asked for, so the window starts without it.
+    CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
     // Makes the file a save writes through; tests hand in one whose writes fail.
@@ -135,8 +137,11 @@ private:
     std::unique_ptr<CColorsFrame> colorsFrame;
     bool paletteSampled = false;
     QIcon hIcon;
+    bool iconShown = false;
 
     RasterSurface windowSurface{kClientWidth, kClientHeight};
+    SurfacePatch swatchPatch;
+    SurfacePatch legendPatch;
     ClientArea *clientArea = nullptr;
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;

@@ -44,6 +44,25 @@ void DrawSurfaceText(QPainter &painter, const Rect &r, const QString &text, COLO
     painter.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), flags, text);
 }
 
+bool SurfacePatch::Restore(RasterSurface &surface, const Rect &rect, std::uint64_t key) const
+{
+    if (!valid || key != kept || rect.left != place.left || rect.top != place.top ||
+        rect.right != place.right || rect.bottom != place.bottom)
+        return false;
+    surface.BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, pixels, 0, 0);
+    return true;
+}
+
+void SurfacePatch::Keep(const RasterSurface &surface, const Rect &rect, std::uint64_t key)
+{
+    if (pixels.Width() != rect.right - rect.left || pixels.Height() != rect.bottom - rect.top)
+        pixels = RasterSurface(rect.right - rect.left, rect.bottom - rect.top);
+    pixels.BitBlt(0, 0, pixels.Width(), pixels.Height(), surface, rect.left, rect.top);
+    place = rect;
+    kept = key;
+    valid = true;
+}
+
 QFont ShellFont()
 {
     QFont font(QStringLiteral("DejaVu Sans"));

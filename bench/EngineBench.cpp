@@ -1,3 +1,5 @@
+#include "ClickFills.h"
+#include "Ratios.h"
 #include "engine/CanopySet.h"
 #include "support/ReferenceFill.h"
 
@@ -8,6 +10,8 @@
 #endif
 
 #include <cstring>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -33,6 +37,8 @@ struct Region {
     int seedY = 0;
     Rect box;
     int pixels = 0;
+    bool checked = false;
+    bool same = false;
 };
 
 Rect MeasureRegion(Region &r)
@@ -41,9 +47,9 @@ Rect MeasureRegion(Region &r)
     const COLORREF marker = MakeColour(1, 2, 3);
     probe.SelectObject(MakeBrush(marker));
     probe.FloodFill(r.seedX, r.seedY, kBlack);
-    Rect box{kWidth, kHeight, 0, 0};
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    Rect box{probe.Width(), probe.Height(), 0, 0};
+    for (int y = 0; y < probe.Height(); ++y)
+        for (int x = 0; x < probe.Width(); ++x)
             if (probe.GetPixel(x, y) == marker) {
                 box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                        std::max(box.bottom, y + 1)};
@@ -52,7 +58,39 @@ Rect MeasureRegion(Region &r)
     return box;
 }
 
-// The inside of the seven-cell outer contour, before the inner lines split it: about 60,000 pixels.
+#ifdef TOVRILA_WITH_OPENCV
+// The same pixels seen as one 32-bit integer each. Every region benchmarked holds one value, so OpenCV's
+// fill of the pixels equal to the seed covers exactly the area that the border-bounded fill covers.
+void OpenCvFill(RasterSurface &s, int x, int y, COLORREF colour)
+{
+    cv::Mat pixels(s.Height(), s.Width(), CV_32SC1, s.Bits());
+    cv::floodFill(pixels, cv::Point(x, y), cv::Scalar(static_cast<int>(PixelFromColour(colour))), nullptr,
+                  cv::Scalar(0), cv::Scalar(0), 4);
+}
+#endif
+
+// Whether the fill, the plain reference fill and OpenCV's (where built in) paint the same pixels here.
+bool SamePixelSets(Region &r)
+{
+    if (!r.checked) {
+        const COLORREF marker = MakeColour(1, 2, 3);
+        RasterSurface fast = r.surface, slow = r.surface;
+        fast.SelectObject(MakeBrush(marker));
+        fast.FloodFill(r.seedX, r.seedY, kBlack);
+        ReferenceFill(slow, r.seedX, r.seedY, kBlack, marker);
+        const std::size_t n = static_cast<std::size_t>(fast.Width()) * fast.Height();
+        r.same = std::equal(fast.Bits(), fast.Bits() + n, slow.Bits());
+#ifdef TOVRILA_WITH_OPENCV
+        RasterSurface other = r.surface;
+        OpenCvFill(other, r.seedX, r.seedY, marker);
+        r.same = r.same && std::equal(fast.Bits(), fast.Bits() + n, other.Bits());
+#endif
+        r.checked = true;
+    }
+    return r.same;
+}
+
+// The inside of the seven-cell outer contour, before the inner lines split it: 44,913 pixels.
 Region LargeRegion()
 {
     const OutlineTable outline = SevenCellOutline();
@@ -97,10 +135,13 @@ void Label(benchmark::State &state, const Region &r)
 {
     state.counters["pixels"] = r.pixels;
     state.counters["box"] = (r.box.right - r.box.left) * (r.box.bottom - r.box.top);
+    state.SetItemsProcessed(state.iterations() * r.pixels);
 }
 
 void FillScanline(benchmark::State &state, Region &r)
 {
+    if (!SamePixelSets(r))
+        state.SkipWithError("the fills paint different pixels");
     int i = 0;
     for (auto _ : state) {
         r.surface.SelectObject(MakeBrush(kColours[++i & 1]));
@@ -133,16 +174,13 @@ void CopyBoundingBox(benchmark::State &state, Region &r)
 }
 
 #ifdef TOVRILA_WITH_OPENCV
-// The same pixels seen as one 32-bit integer each. Both regions hold one value, so OpenCV's fill of the
-// pixels equal to the seed covers exactly the area that the border-bounded fill covers.
 void FillOpenCv(benchmark::State &state, Region &r)
 {
-    cv::Mat pixels(kHeight, kWidth, CV_32SC1, r.surface.Bits());
+    if (!SamePixelSets(r))
+        state.SkipWithError("the fills paint different pixels");
     int i = 0;
     for (auto _ : state) {
-        const int value = static_cast<int>(PixelFromColour(kColours[++i & 1]));
-        cv::floodFill(pixels, cv::Point(r.seedX, r.seedY), cv::Scalar(value), nullptr, cv::Scalar(0),
-                      cv::Scalar(0), 4);
+        OpenCvFill(r.surface, r.seedX, r.seedY, kColours[++i & 1]);
         benchmark::ClobberMemory();
     }
     Label(state, r);
@@ -223,4 +261,112 @@ void DrawClean(benchmark::State &state)
 }
 BENCHMARK(DrawClean);
 
+// Shapes that defeat span fills: one-pixel corridors and scattered walls, n x n, white with black
+// walls, the seed in the top left corner or, in the noise, the first open pixel from the centre.
+enum Shape { kSerpentine, kComb, kNoise };
+
+Region ShapeRegion(Shape shape, int n)
+{
+    Region r;
+    r.surface = RasterSurface(n, n);
+    RasterSurface &s = r.surface;
+    s.FillRect({0, 0, n, n}, kWhite);
+    switch (shape) {
+    case kSerpentine:
+        // Walls on every odd column, open alternately at the bottom and at the top: one corridor a pixel
+        // wide, up and down the whole square.
+        for (int x = 1; x < n; x += 2)
+            s.FillRect({x, 0, x + 1, n}, kBlack), s.SetPixel(x, (x / 2) % 2 == 0 ? n - 1 : 0, kWhite);
+        break;
+    case kComb:
+        // An open top row with a tooth a pixel wide hanging from every other pixel of it.
+        for (int x = 1; x < n; x += 2)
+            s.FillRect({x, 1, x + 1, n}, kBlack);
+        break;
+    case kNoise: {
+        // A quarter of the pixels are walls, at random with a fixed seed.
+        std::mt19937 random(20261222);
+        std::bernoulli_distribution wall(0.25);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (wall(random))
+                    s.SetPixel(x, y, kBlack);
+        r.seedX = n / 2;
+        r.seedY = n / 2;
+        while (s.GetPixel(r.seedX, r.seedY) == kBlack)
+            ++r.seedX;
+        break;
+    }
+    }
+    r.box = MeasureRegion(r);
+    return r;
+}
+
+Region &ShapeOf(benchmark::State &state)
+{
+    static std::map<std::pair<int, int>, Region> regions;
+    const auto key = std::pair{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    auto found = regions.find(key);
+    if (found == regions.end())
+        found = regions.emplace(key, ShapeRegion(static_cast<Shape>(key.first), key.second)).first;
+    return found->second;
+}
+
+void FillShape(benchmark::State &state)
+{
+    Region &r = ShapeOf(state);
+    FillScanline(state, r);
+    // What the fill keeps for the next one, as a multiple of the surface's own pixel bytes.
+    state.counters["scratch"] =
+        static_cast<double>(r.surface.FillScratchBytes()) / (4.0 * r.surface.Width() * r.surface.Height());
+}
+
+const auto kShapeArgs = [](benchmark::internal::Benchmark *b) {
+    b->ArgNames({"shape", "n"});
+    for (const int shape : {kSerpentine, kComb, kNoise})
+        for (const int n : {1024, 2048})
+            b->Args({shape, n});
+    b->Unit(benchmark::kMicrosecond);
+};
+BENCHMARK(FillShape)->Apply(kShapeArgs);
+
+#ifdef TOVRILA_WITH_OPENCV
+void FillShapeOpenCv(benchmark::State &state)
+{
+    FillOpenCv(state, ShapeOf(state));
+}
+BENCHMARK(FillShapeOpenCv)->Apply(kShapeArgs);
+#endif
+
+// The fills one accepted click of ClickWithMatchRibs makes, alone.
+void ClickFillsAlone(benchmark::State &state)
+{
+    RasterSurface surface = WindowSurface();
+    CCanopySet set;
+    set.DrawCanopy(surface, kSevenCell, kOriginX, kOriginY);
+    const CCanopyView &view = *set.View(kSevenCell);
+    const PanelRecord &top = view.Panel(0);
+    const auto seeds =
+        ClickFillSeeds(view, 0, kOriginX + top.seedX, kOriginY + top.seedY, kOriginX, kOriginY, true);
+    TimeClickFills(state, surface, seeds, kColours[1], kColours[0]);
+}
+BENCHMARK(ClickFillsAlone);
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<Ratio> ratios{
+        {"FillScanline/large", "CopyBoundingBox/large"},
+        {"FillScanline/small", "CopyBoundingBox/small"},
+        {"ClickWithMatchRibs", "ClickFillsAlone"},
+    };
+    for (const char *region : {"large", "small"})
+        ratios.push_back({std::string("FillScanline/") + region, std::string("FillOpenCv/") + region});
+    for (const int shape : {kSerpentine, kComb, kNoise})
+        for (const int n : {1024, 2048}) {
+            const std::string args = "/shape:" + std::to_string(shape) + "/n:" + std::to_string(n);
+            ratios.push_back({"FillShape" + args, "FillShapeOpenCv" + args});
+        }
+    return RunWithRatios(argc, argv, std::move(ratios));
+}

@@ -1,10 +1,15 @@
+#include "ClickFills.h"
+#include "Ratios.h"
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/UserDialogs.h"
+#include "app/WindowColours.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -36,14 +41,30 @@ void PaintClientArea(benchmark::State &state)
 }
 BENCHMARK(PaintClientArea);
 
-// A release on the top panel of the centre cell, with ribs following their cell, as the window
-// handles it: sampling is done, the fill, the read-back and the spread.
+// The anchor of the paint: one copy of the whole client area.
+void BlitClientArea(benchmark::State &state)
+{
+    RasterSurface from(677, 345), to(677, 345);
+    for (auto _ : state) {
+        to.BitBlt(0, 0, 677, 345, from, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BlitClientArea);
+
+constexpr int kClickX = 10 + 314, kClickY = 13 + 51; // the top panel of the centre cell
+constexpr COLORREF kPicks[2] = {MakeColour(215, 0, 24), MakeColour(0, 130, 125)};
+
+// A release on the top panel of the centre cell, as the window handles it, with ribs following their
+// cell (1) or not (0): the refusal tests, the fill, the read-back, the spread and the copies to the
+// picture. The colour in hand is picked outside the timed part.
 void ClickPanel(benchmark::State &state)
 {
     NoDialogs dialogs;
     CMainDlg window(dialogs);
     static_cast<ClientArea &>(*window.Client()).PaintPending();
-    window.OnMatchRibs();
+    if (state.range(0) != 0)
+        window.OnMatchRibs();
     const int picks[2][2] = {{196, 300}, {109, 300}}; // red and turquoise swatches
     int i = 0;
     for (auto _ : state) {
@@ -51,10 +72,24 @@ void ClickPanel(benchmark::State &state)
         ++i;
         window.OnLButtonUp(picks[i & 1][0], picks[i & 1][1]);
         state.ResumeTiming();
-        window.OnLButtonUp(10 + 314, 13 + 51);
+        window.OnLButtonUp(kClickX, kClickY);
     }
 }
-BENCHMARK(ClickPanel);
+BENCHMARK(ClickPanel)->Arg(0)->Arg(1);
+
+// The anchor of a click: the fills it makes and nothing else, on the same drawing, alternating colours
+// as the click does; ribs following their cell (1) or not (0).
+void ClickFills(benchmark::State &state)
+{
+    RasterSurface surface(677, 345);
+    surface.FillRect({0, 0, 677, 345}, kWindowColour);
+    CCanopySet set;
+    set.DrawCanopy(surface, kSevenCell, 10, 13);
+    const auto seeds =
+        ClickFillSeeds(*set.View(kSevenCell), 0, kClickX, kClickY, 10, 13, state.range(0) != 0);
+    TimeClickFills(state, surface, seeds, kPicks[1], kPicks[0]);
+}
+BENCHMARK(ClickFills)->Arg(0)->Arg(1);
 
 } // namespace
 
@@ -62,8 +97,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {{"PaintClientArea", "BlitClientArea"},
+                          {"ClickPanel/0", "ClickFills/0"},
+                          {"ClickPanel/1", "ClickFills/1"}});
 }

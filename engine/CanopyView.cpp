@@ -16,6 +16,7 @@ constexpr int kSliderInnerBottom = 182;
 
 constexpr int kDrawAreaRight = kDrawAreaLeft + kDrawAreaWidth;  // 552, excluded
 constexpr int kDrawAreaBottom = kDrawAreaTop + kDrawAreaHeight; // 218, excluded
+constexpr Rect kWholeDrawArea{kDrawAreaLeft, kDrawAreaTop, kDrawAreaRight, kDrawAreaBottom};
 
 } // namespace
 
@@ -44,9 +45,14 @@ void CCanopyView::ResetColors()
     dirty = true;
 }
 
-void CCanopyView::CopyToPicture(const RasterSurface &surface)
+void CCanopyView::CopyToPicture(const RasterSurface &surface, const Rect &changed)
 {
-    memSurface->BitBlt(0, 0, kDrawAreaWidth, kDrawAreaHeight, surface, kDrawAreaLeft, kDrawAreaTop);
+    const Rect part{std::max(changed.left, kDrawAreaLeft), std::max(changed.top, kDrawAreaTop),
+                    std::min(changed.right, kDrawAreaRight), std::min(changed.bottom, kDrawAreaBottom)};
+    if (part.IsEmpty())
+        return;
+    memSurface->BitBlt(part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - part.left,
+                       part.bottom - part.top, surface, part.left, part.top);
 }
 
 void CCanopyView::DrawCanopy(RasterSurface &surface, int originX, int originY)
@@ -90,7 +96,7 @@ void CCanopyView::DrawCanopy(RasterSurface &surface, int originX, int originY)
             surface.SelectObject(MakeBrush(panel.colour));
             surface.FloodFill(originX + panel.seedX, originY + panel.seedY, kBlack);
         }
-        CopyToPicture(surface);
+        CopyToPicture(surface, kWholeDrawArea);
     }
     surface.BitBlt(kDrawAreaLeft, kDrawAreaTop, kDrawAreaWidth, kDrawAreaHeight, *memSurface, 0, 0);
 }
@@ -160,8 +166,8 @@ int CCanopyView::FillAt(RasterSurface &surface, int x, int y, int originX, int o
 
     // A fill is a full flood of the region; the tests above keep it from escaping the canopy.
     surface.SelectObject(MakeBrush(colour));
-    surface.FloodFill(x, y, kBlack);
-    CopyToPicture(surface);
+    // Only what the fill painted differs from the picture.
+    CopyToPicture(surface, surface.FloodFill(x, y, kBlack));
     return 0;
 }
 
@@ -199,7 +205,7 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
     DrainPending(surface, originX, originY);
 
     const int count = PanelCount();
-    bool spread = false;
+    Rect spread;
     for (int row = 0; row < count; ++row) {
         const PanelRecord &panel = Panel(row);
         const COLORREF c = surface.GetPixel(originX + panel.seedX, originY + panel.seedY);
@@ -214,14 +220,14 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
             if (k < 0)
                 break;
             const PanelRecord &linked = Panel(k);
-            surface.FloodFill(originX + linked.seedX, originY + linked.seedY, kBlack);
+            spread =
+                UnionRect(spread, surface.FloodFill(originX + linked.seedX, originY + linked.seedY, kBlack));
             pending.push_back(k);
         }
-        spread = true;
     }
-    // Nothing reads the picture while the pass runs, so one copy after it serves every spreading row.
-    if (spread)
-        CopyToPicture(surface);
+    // Nothing reads the picture while the pass runs, so one copy of what the fills painted after it
+    // serves every spreading row.
+    CopyToPicture(surface, spread);
 
     // Rows before a spreading row were filled on screen but not read again in this pass; reading them
     // now keeps the table equal to the screen, so a design saved or printed after any click is whole.

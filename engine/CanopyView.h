@@ -65,7 +65,8 @@ public:
     std::size_t PendingCount() const { return pending.size(); }
 
 private:
-    void CopyToPicture(const RasterSurface &surface);
+    // Copies the part of the drawing area inside changed (surface pixels) to the picture.
+    void CopyToPicture(const RasterSurface &surface, const Rect &changed);
     void DrainPending(const RasterSurface &surface, int originX, int originY);
 
     std::vector<int> pending; // a stack: panel rows filled by propagation whose colour waits to be read

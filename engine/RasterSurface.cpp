@@ -83,6 +83,12 @@ struct FillRow {
     int PaintRight(std::uint32_t *row, int x, int end) const
     {
 #ifdef TOVRILA_FILL_SSE2
+        // A narrow run is painted pixel by pixel: a block would touch a second cache line for nothing.
+        for (const int head = std::min(x + 2, end); x < head; ++x) {
+            if (IsBorder(row[x]))
+                return x;
+            row[x] = painted;
+        }
         const __m128i colour = _mm_set1_epi32(static_cast<int>(painted));
         while (x + 16 <= end) {
             const Block b = LoadBlock(row + x);
@@ -141,6 +147,22 @@ struct FillRow {
             ++x;
         return x;
     }
+
+    // The first border pixel from x on, or end.
+    int SkipOpen(const std::uint32_t *row, int x, int end) const
+    {
+#ifdef TOVRILA_FILL_SSE2
+        while (x + 4 <= end) {
+            const int stop = Bits(BorderLanes(Load(row + x)));
+            if (stop != 0)
+                return x + std::countr_zero(static_cast<unsigned>(stop));
+            x += 4;
+        }
+#endif
+        while (x < end && !IsBorder(row[x]))
+            ++x;
+        return x;
+    }
 };
 
 // One bit per pixel, a row of words per surface row.
@@ -188,7 +210,42 @@ int NextClear(const std::uint64_t *bits, int x, int end)
     return end;
 }
 
+// Sets the words first .. last, both included, to value.
+void FillWords(std::uint32_t *first, std::uint32_t *last, std::uint32_t value)
+{
+#ifdef TOVRILA_FILL_SSE2
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; first + 3 <= last; first += 4)
+        FillRow::Store(first, v);
+#endif
+    for (; first <= last; ++first)
+        *first = value;
+}
+
+// Gives n words their top byte back.
+void SetTopBytes(std::uint32_t *at, int n)
+{
+    int i = 0;
+#ifdef TOVRILA_FILL_SSE2
+    const __m128i top = _mm_set1_epi32(static_cast<int>(~kColourBits));
+    for (; i + 4 <= n; i += 4)
+        FillRow::Store(at + i, _mm_or_si128(FillRow::Load(at + i), top));
+#endif
+    for (; i < n; ++i)
+        at[i] |= ~kColourBits;
+}
+
 } // namespace
+
+Rect UnionRect(const Rect &a, const Rect &b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 PenRef MakePen(COLORREF colour, int width)
 {
@@ -296,27 +353,34 @@ void RasterSurface::Ellipse(int left, int top, int right, int bottom)
     }
 }
 
-void RasterSurface::FloodFill(int x, int y, COLORREF border)
+Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
 {
     if (!Contains(x, y))
-        return;
-    const FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
+        return {};
+    FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
     std::uint32_t *row = &At(0, y);
     if (rule.IsBorder(row[x]))
-        return;
+        return {};
 
     // A span fill: each segment on the stack is a painted span and the side still to be looked at, so a
     // row is not scanned again from the row it was reached from; on the parent's row only the parts that
     // stick out past the parent are looked at.
     //
-    // A pixel that does not have the brush colour has not been painted yet. Only one that has it needs the
-    // visited bitmap, so the bitmap is built from the painted spans the first time that happens, and most
-    // fills never pay for it.
+    // A pixel that does not have the brush colour has not been painted yet, so while the fill meets none
+    // that has it, the painted spans are all it keeps. When it meets one, it builds a visited bitmap from
+    // them and goes on with it. A fill that paints more spans than it keeps before that paints with a
+    // mark instead: the brush colour with a clear top byte, which no stored pixel has. What was painted
+    // so far takes the mark too, a pixel is then painted exactly when it holds the mark, and at the end
+    // every pixel of the box gets its top byte back.
+    const std::uint32_t brushWord = rule.painted;
+    const std::uint32_t mark = brushWord & kColourBits;
     const int stride = (width + 63) / 64;
     const auto visitedRow = [&](int rowY) {
         return fillVisited.data() + static_cast<std::size_t>(rowY) * stride;
     };
     bool bitmap = false;
+    bool marking = false;
+    bool allSpans = true; // every painted span is in the list
     const auto visited = [&](int rowY, int at) {
         if (!bitmap) {
             bitmap = true;
@@ -327,12 +391,48 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
         }
         return TestBit(visitedRow(rowY), at);
     };
+    Rect box{x, y, x + 1, y + 1};
+    const auto painted = [&](int rowY, int left, int right) {
+        box.left = std::min(box.left, left);
+        box.right = std::max(box.right, right + 1);
+        box.top = std::min(box.top, rowY);
+        box.bottom = std::max(box.bottom, rowY + 1);
+        if (bitmap)
+            SetBits(visitedRow(rowY), left, right);
+        if (!allSpans)
+            return;
+        if (fillSpans.size() < kFillSpanLimit) {
+            fillSpans.push_back({rowY, left, right});
+            return;
+        }
+        allSpans = false;
+        marking = true;
+        rule.painted = mark;
+        if (!bitmap) {
+            for (const Span &span : fillSpans)
+                FillWords(&At(span.left, span.y), &At(span.right, span.y), mark);
+            FillWords(&At(left, rowY), &At(right, rowY), mark);
+            return;
+        }
+        // The bitmap tells the painted pixels from those that had the colour before: they take the mark,
+        // and the bitmap is cleared, as the marks serve from here on.
+        bitmap = false;
+        for (int markY = box.top; markY < box.bottom; ++markY) {
+            std::uint64_t *bits = visitedRow(markY);
+            std::uint32_t *pixelRow = &At(0, markY);
+            for (int w = box.left >> 6; w <= (box.right - 1) >> 6; ++w) {
+                for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+                    pixelRow[(w << 6) + std::countr_zero(word)] = mark;
+                bits[w] = 0;
+            }
+        }
+    };
     fillSpans.clear();
     fillSegments.clear();
     {
         const int left = rule.PaintLeft(row, x);
         const int right = rule.PaintRight(row, x, width) - 1;
-        fillSpans.push_back({y, left, right});
+        painted(y, left, right);
         if (y + 1 < height)
             fillSegments.push_back({y, left, right, 1});
         if (y > 0)
@@ -344,6 +444,24 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
         // The first run found carries on in the same direction without a trip through the stack.
         for (bool more = true; more;) {
             more = false;
+            // A corridor one pixel wide running straight on is followed row by row without the scans.
+            while (parent.left == parent.right) {
+                const int rowY = parent.y + parent.dy;
+                std::uint32_t *p = &At(parent.left, rowY);
+                const bool leftOpen = parent.left > 0 && !rule.IsBorder(p[-1]);
+                const bool rightOpen = parent.left + 1 < width && !rule.IsBorder(p[1]);
+                if (rule.IsBorder(*p) || leftOpen || rightOpen || *p == brushWord || *p == mark)
+                    break;
+                *p = rule.painted;
+                painted(rowY, parent.left, parent.left);
+                parent.y = rowY;
+                if (rowY + parent.dy < 0 || rowY + parent.dy >= height) {
+                    parent.dy = 0;
+                    break;
+                }
+            }
+            if (parent.dy == 0)
+                break;
             const int rowY = parent.y + parent.dy;
             const int end = parent.right + 1;
             row = &At(0, rowY);
@@ -355,17 +473,15 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
                 i = rule.SkipBorder(row, i, end);
                 if (i >= end)
                     break;
-                if (row[i] == rule.painted && visited(rowY, i)) {
-                    // Painted runs end at the border, so the rest of this one can be skipped on the bitmap.
-                    i = NextClear(visitedRow(rowY), i, end);
+                if (marking ? row[i] == mark : row[i] == brushWord && visited(rowY, i)) {
+                    // Painted runs end at the border, so the rest of this one can be skipped.
+                    i = marking ? rule.SkipOpen(row, i, end) : NextClear(visitedRow(rowY), i, end);
                     first = false;
                     continue;
                 }
                 const int left = first ? rule.PaintLeft(row, i) : i;
                 const int right = rule.PaintRight(row, i, width) - 1;
-                fillSpans.push_back({rowY, left, right});
-                if (bitmap)
-                    SetBits(visitedRow(rowY), left, right);
+                painted(rowY, left, right);
                 if (rowY + parent.dy >= 0 && rowY + parent.dy < height) {
                     if (more) {
                         fillSegments.push_back({rowY, left, right, parent.dy});
@@ -385,9 +501,25 @@ void RasterSurface::FloodFill(int x, int y, COLORREF border)
         }
     }
 
+    // A fill that still has its bitmap has all its spans.
     if (bitmap)
         for (const Span &span : fillSpans)
             ClearWords(visitedRow(span.y), span.left, span.right);
+    if (marking) {
+        // Every other pixel of the box has its top byte set already.
+        for (int rowY = box.top; rowY < box.bottom; ++rowY)
+            SetTopBytes(&At(box.left, rowY), box.right - box.left);
+    }
+    // A stack that grew deep on a maze is given back rather than kept for the next click.
+    if (fillSegments.capacity() > kFillStackKeep)
+        std::vector<Segment>().swap(fillSegments);
+    return box;
+}
+
+std::size_t RasterSurface::FillScratchBytes() const
+{
+    return fillSpans.capacity() * sizeof(Span) + fillSegments.capacity() * sizeof(Segment) +
+           fillVisited.capacity() * sizeof(std::uint64_t);
 }
 
 void RasterSurface::BitBlt(int x, int y, int w, int h, const RasterSurface &source, int sourceX, int sourceY)

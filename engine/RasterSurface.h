@@ -30,11 +30,17 @@ struct Rect {
     int top = 0;
     int right = 0;  // excluded
     int bottom = 0; // excluded
+
+    bool IsEmpty() const { return right <= left || bottom <= top; }
 };
+
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect UnionRect(const Rect &a, const Rect &b);
 
 // A rectangle of pixels with a current position, pen and brush. The pixels are stored as 0xffRRGGBB
 // words, row after row, so Qt can wrap them as a Format_RGB32 image without a copy; every operation here
-// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written.
+// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written. Every stored
+// word has its top byte set; only a fill in progress clears it, as its mark of the pixels it painted.
 class RasterSurface
 {
 public:
@@ -59,10 +65,11 @@ public:
     // The ellipse inscribed in left..right-1 x top..bottom-1: outline with the pen, inside with the brush.
     void Ellipse(int left, int top, int right, int bottom);
 
-    // Paints the 4-connected area of non-border pixels around (x, y) with the current brush.
-    void FloodFill(int x, int y, COLORREF border);
+    // Paints the 4-connected area of non-border pixels around (x, y) with the current brush. Returns the
+    // bounding box of the pixels painted, empty when none was.
+    Rect FloodFill(int x, int y, COLORREF border);
     // FLOODFILLBORDER is the only mode in use, and it is the same fill.
-    void ExtFloodFill(int x, int y, COLORREF border) { FloodFill(x, y, border); }
+    Rect ExtFloodFill(int x, int y, COLORREF border) { return FloodFill(x, y, border); }
 
     COLORREF GetPixel(int x, int y) const;
     void SetPixel(int x, int y, COLORREF colour);
@@ -74,6 +81,7 @@ public:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
 private:
+    // The words of the pixels a fill painted; while it runs, the marked ones (see FloodFill).
     struct Span {
         int y;
         int left;
@@ -87,6 +95,9 @@ private:
         int dy;
     };
 
+    static constexpr std::size_t kFillSpanLimit = 4096;
+    static constexpr std::size_t kFillStackKeep = 4096;
+
     std::uint32_t &At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void PlotPen(int x, int y);
@@ -99,10 +110,16 @@ private:
     PenRef pen;
     BrushRef brush;
     // Scratch of the fill, kept so that a click allocates nothing once the surface has filled before.
-    // The visited bitmap is all clear between fills.
+    // The visited bitmap is all clear between fills. The span list holds at most kFillSpanLimit spans,
+    // and a stack deeper than kFillStackKeep is given back after the fill, so a fill of any shape leaves
+    // no more than those and a bit per pixel behind.
     std::vector<Span> fillSpans;
     std::vector<Segment> fillSegments;
     std::vector<std::uint64_t> fillVisited;
+
+public:
+    // The bytes the fill's scratch holds between fills.
+    std::size_t FillScratchBytes() const;
 };
 
 // Conversions between a stored pixel word (0xffRRGGBB) and a COLORREF (0x00BBGGRR).

@@ -1,23 +1,29 @@
 #!/bin/bash
 # Measures how long the program takes from its start to its first frame on screen: from the moment it is
-# started to the moment the screen shows the palette's red swatch at its place in the main window. Runs
-# under a private Xvfb without a window manager, five times, and prints each time and the median in ms.
+# started to the moment the screen shows the palette's red swatch at its place in the main window. The
+# same is measured for a bare Qt window of the same size that draws one line of text in the same font on
+# a red ground (bench/BareWindow.cpp, target first_frame_bare), the two started in turn. Runs under a
+# private Xvfb without a window manager, five times each, and prints each time, the medians with their
+# spread, and the program's median over the bare window's.
 #
-# Usage: scripts/first-frame.sh TOVRILA_BINARY [RUNS]
+# Usage: scripts/first-frame.sh TOVRILA_BINARY [RUNS] [BARE_WINDOW_BINARY]
+# The bare window is looked for in the bench folder of the program's build folder unless it is named.
 #
 # The screen is read with Xlib directly (1 x 1 pixel images, about a millisecond a poll), so the figure is
 # not blurred by the time a screenshot tool needs.
 set -u
-[ $# -ge 1 ] || { echo "usage: $0 TOVRILA_BINARY [RUNS]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 TOVRILA_BINARY [RUNS] [BARE_WINDOW_BINARY]" >&2; exit 2; }
 BINARY=$(realpath "$1")
 RUNS=${2:-5}
+BARE=$(realpath -m "${3:-$(dirname "$BINARY")/../bench/first_frame_bare}")
 [ -x "$BINARY" ] || { echo "not an executable: $1" >&2; exit 2; }
+[ -x "$BARE" ] || { echo "no bare window at $BARE: build the first_frame_bare target" >&2; exit 2; }
 
 source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../tests/e2e/lib.sh"
 e2e_init
 e2e_start_xvfb
 
-cd "$HOME" && python3 - "$BINARY" "$RUNS" <<'PYTHON'
+cd "$HOME" && python3 - "$BINARY" "$RUNS" "$BARE" <<'PYTHON'
 import ctypes
 import ctypes.util
 import signal
@@ -26,7 +32,7 @@ import subprocess
 import sys
 import time
 
-binary, runs = sys.argv[1], int(sys.argv[2])
+binary, runs, bare = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 CLIENT_W, CLIENT_H = 677, 345
 SAMPLE = (196, 300)           # the red swatch of the palette, client pixels
 RED = (215, 0, 24)
@@ -123,7 +129,7 @@ def screen_pixel(x, y):
         xlib.XFree(image)
 
 
-def first_frame():
+def first_frame(binary):
     start = time.monotonic()
     program = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -150,11 +156,15 @@ def first_frame():
             time.sleep(0.01)
 
 
-times = []
+times = {binary: [], bare: []}
 for run in range(1, runs + 1):
-    ms = first_frame()
-    times.append(ms)
-    print(f"run {run}: {ms:.0f} ms")
-print(f"first frame: median {statistics.median(times):.0f} ms over {runs} runs "
-      f"(min {min(times):.0f}, max {max(times):.0f})")
+    # In turn, so that whatever else the machine does weighs on both alike.
+    for program in (binary, bare) if run % 2 else (bare, binary):
+        ms = first_frame(program)
+        times[program].append(ms)
+        print(f"run {run}: {'program' if program == binary else 'bare window'} {ms:.0f} ms")
+for name, program in (("first frame", binary), ("bare window", bare)):
+    t = times[program]
+    print(f"{name}: median {statistics.median(t):.0f} ms over {runs} runs (min {min(t):.0f}, max {max(t):.0f})")
+print(f"program / bare window: {statistics.median(times[binary]) / statistics.median(times[bare]):.2f}")
 PYTHON

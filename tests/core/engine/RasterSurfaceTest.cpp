@@ -1,8 +1,8 @@
 #include "engine/RasterSurface.h"
+
 #include "support/ReferenceFill.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
 
@@ -152,6 +152,51 @@ TEST(RasterSurfaceFill, MatchesTheFourNeighbourReferenceOnFixedDrawings)
             ReferenceFill(slow, x, y, kBlack, kRed);
             ASSERT_TRUE(std::equal(fast.Bits(), fast.Bits() + 61 * 47, slow.Bits()))
                 << "drawing " << drawing << " seed " << x << "," << y;
+        }
+    }
+}
+
+TEST(RasterSurfaceFill, MatchesTheReferenceOnMazesOfThousandsOfSpans)
+{
+    // One-pixel corridors and scattered walls large enough that the fill stops keeping its spans and
+    // marks what it paints instead; brush-coloured pixels nowhere, everywhere (met before that happens)
+    // or only on the right (met after).
+    const int n = 181;
+    for (int shape = 0; shape < 3; ++shape) {
+        for (const int redFrom : {n, 0, n / 2}) {
+            std::mt19937 random(7);
+            RasterSurface base = WhiteSurface(n, n);
+            for (int x = 1; x < n; x += 2) {
+                if (shape == 0) { // a serpentine, open alternately at the bottom and the top
+                    base.FillRect({x, 0, x + 1, n}, kBlack);
+                    base.SetPixel(x, (x / 2) % 2 ? 0 : n - 1, kWhite);
+                }
+                if (shape == 1) // a comb hanging from the top row
+                    base.FillRect({x, 1, x + 1, n}, kBlack);
+            }
+            std::uniform_int_distribution<int> p(0, n - 1);
+            if (shape == 2) // a quarter of the pixels are walls
+                for (int i = 0; i < n * n / 4; ++i)
+                    base.SetPixel(p(random), p(random), kBlack);
+            for (int i = 0; i < 300 && redFrom < n; ++i)
+                base.SetPixel(std::uniform_int_distribution<int>(redFrom, n - 1)(random), p(random), kRed);
+            for (const auto &[x, y] : {std::pair{0, 0}, {n / 2, n / 2}}) {
+                RasterSurface fast = base, slow = base;
+                fast.SelectObject(MakeBrush(kRed));
+                const Rect box = fast.FloodFill(x, y, kBlack);
+                ReferenceFill(slow, x, y, kBlack, kRed);
+                // Whole words are compared, so a mark left behind fails too.
+                ASSERT_TRUE(std::equal(fast.Bits(), fast.Bits() + n * n, slow.Bits()))
+                    << "shape " << shape << " red from " << redFrom << " seed " << x << "," << y;
+                // The box returned holds every pixel that changed.
+                for (int py = 0; py < n; ++py) {
+                    for (int px = 0; px < n; ++px) {
+                        if (fast.GetPixel(px, py) != base.GetPixel(px, py)) {
+                            ASSERT_TRUE(box.left <= px && px < box.right && box.top <= py && py < box.bottom);
+                        }
+                    }
+                }
+            }
         }
     }
 }

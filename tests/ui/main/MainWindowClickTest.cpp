@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "app/ClientArea.h"
 #include "app/WindowColours.h"
 
 #include <QAction>
@@ -327,6 +328,32 @@ private slots:
         Settle();
         dlg.Client()->repaint();
         QCOMPARE(dlg.Surface().GetPixel(20, 240), PictureColour("RED"));
+    }
+
+    void swatchAndLegendPaintAsANewWindowDoes()
+    {
+        // The swatch and the legend are kept between paints: after colours come and go, a paint of the
+        // whole erased window equals that of a window that only ever had the last colour.
+        const auto erasedPaint = [](CMainDlg &dlg) {
+            dlg.Surface().FillRect({0, 0, 677, 345}, kBlack);
+            static_cast<ClientArea *>(dlg.Client())->Invalidate({0, 0, 677, 345}, true);
+            dlg.Client()->repaint();
+            return Pixels(dlg.Surface()).copy(0, 225, 677, 95);
+        };
+        ScriptedDialogs dialogs;
+        CMainDlg used(dialogs);
+        QVERIFY(Show(used));
+        for (const char *code : {"RED", "NBL"}) {
+            Click(used, SwatchPoint(code));
+            Settle();
+            erasedPaint(used);
+        }
+        CMainDlg fresh(dialogs);
+        QVERIFY(Show(fresh));
+        Click(fresh, SwatchPoint("NBL"));
+        Settle();
+        QCOMPARE(erasedPaint(used), erasedPaint(fresh));
+        QCOMPARE(used.Surface().GetPixel(20, 240), PictureColour("NBL"));
     }
 
     void unmatchedColourInHandShowsTheFirstRowsName()

@@ -145,6 +145,24 @@ private slots:
         QCOMPARE(dlg.CurrentKind(), kSevenCell);
     }
 
+    void windowIconShowsEveryShippedSizeOnceTheWindowIsShown()
+    {
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        QTRY_VERIFY(!dlg.windowIcon().isNull());
+        const QIcon icon = dlg.windowIcon();
+        QCOMPARE(icon.availableSizes().size(), 8);
+        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QImage shipped(QStringLiteral(":/icons/tovrila-%1.png").arg(side));
+            QVERIFY(!shipped.isNull());
+            QCOMPARE(icon.pixmap(side).toImage().convertToFormat(shipped.format()), shipped);
+        }
+        // A size between two shipped ones is the larger one made smaller; a huge one is the largest.
+        QCOMPARE(icon.pixmap(40).size(), QSize(40, 40));
+        QCOMPARE(icon.pixmap(1024).size(), QSize(256, 256));
+    }
+
     void tabStopsInTableOrder()
     {
         ScriptedDialogs dialogs;
