@@ -63,8 +63,8 @@ void RecordFill(benchmark::State &state, const char *panel, bool matchRibs)
     state.counters["bytes_per_step"] = static_cast<double>(design.history.Bytes(kSevenCell) - before);
 }
 
-// The anchor: the same panel fill with no history, so the difference is what recording costs.
-void BM_FillPanelUnrecorded(benchmark::State &state)
+// The anchors: the same fills with no history, so the difference is what recording costs.
+void FillUnrecorded(benchmark::State &state, bool matchRibs)
 {
     Design design;
     const PanelRecord &p = design.Panel("1T");
@@ -72,8 +72,17 @@ void BM_FillPanelUnrecorded(benchmark::State &state)
     for (auto _ : state) {
         design.set.FillAt(design.surface, kSevenCell, kOriginX + p.seedX, kOriginY + p.seedY, kOriginX,
                           kOriginY, kColours[steps++ % 2]);
-        design.set.SyncColors(design.surface, kSevenCell, kOriginX, kOriginY, false);
+        design.set.SyncColors(design.surface, kSevenCell, kOriginX, kOriginY, matchRibs);
     }
+}
+
+void BM_FillPanelUnrecorded(benchmark::State &state)
+{
+    FillUnrecorded(state, false);
+}
+void BM_FillCellUnrecorded(benchmark::State &state)
+{
+    FillUnrecorded(state, true);
 }
 
 void BM_RecordRib(benchmark::State &state)
@@ -126,6 +135,7 @@ void BM_UndoRedoPanel(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FillPanelUnrecorded);
+BENCHMARK(BM_FillCellUnrecorded);
 BENCHMARK(BM_RecordRib);
 BENCHMARK(BM_RecordPanel);
 BENCHMARK(BM_RecordCell);

@@ -5,53 +5,65 @@
 #include <algorithm>
 #include <cstring>
 
-void ViewState::Take(const CCanopyView &view)
+void CViewCopy::Update(CCanopyView &view, CViewChange *change)
 {
-    const RasterSurface *picture = view.Picture();
-    hadPicture = picture != nullptr;
-    if (picture)
-        pixels.assign(picture->Bits(), picture->Bits() + std::size_t(picture->Width()) * picture->Height());
-    else
-        pixels.clear();
-    colours.resize(static_cast<std::size_t>(view.PanelCount()));
-    for (int row = 0; row < view.PanelCount(); ++row)
-        colours[static_cast<std::size_t>(row)] = view.Panel(row).colour;
-}
-
-CViewChange::CViewChange(const ViewState &before, const CCanopyView &after)
-{
-    const int count = std::min(static_cast<int>(before.colours.size()), after.PanelCount());
-    for (int row = 0; row < count; ++row) {
-        const COLORREF was = before.colours[static_cast<std::size_t>(row)];
-        if (was != after.Panel(row).colour)
-            colours.push_back({row, was, after.Panel(row).colour});
+    const int count = view.PanelCount();
+    if (change) {
+        for (int row = 0; row < std::min(static_cast<int>(colours.size()), count); ++row) {
+            const COLORREF was = colours[static_cast<std::size_t>(row)];
+            if (was != view.Panel(row).colour)
+                change->colours.push_back({row, was, view.Panel(row).colour});
+        }
+        change->colours.shrink_to_fit();
     }
+    colours.resize(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        colours[static_cast<std::size_t>(row)] = view.Panel(row).colour;
 
-    const RasterSurface *picture = after.Picture();
-    if (!before.hadPicture || !picture) {
-        redraw = !colours.empty();
+    const Rect written = view.TakePictureChanges();
+    const RasterSurface *picture = view.Picture();
+    if (!picture) {
+        hadPicture = false;
+        pixels.clear();
         return;
     }
     const int width = picture->Width();
-    for (int y = 0; y < picture->Height(); ++y) {
-        const std::uint32_t *was = before.pixels.data() + std::size_t(y) * width;
+    const std::size_t size = std::size_t(width) * picture->Height();
+    if (!hadPicture || pixels.size() != size) {
+        // The first picture of the view: there is nothing to compare it with.
+        if (change)
+            change->redraw = !change->colours.empty();
+        pixels.assign(picture->Bits(), picture->Bits() + size);
+        hadPicture = true;
+        return;
+    }
+
+    const Rect part{std::max(written.left, 0), std::max(written.top, 0), std::min(written.right, width),
+                    std::min(written.bottom, picture->Height())};
+    if (part.IsEmpty())
+        return;
+    for (int y = part.top; y < part.bottom; ++y) {
+        std::uint32_t *was = pixels.data() + std::size_t(y) * width;
         const std::uint32_t *now = picture->Bits() + std::size_t(y) * width;
-        if (std::memcmp(was, now, std::size_t(width) * sizeof *now) == 0)
+        const std::size_t bytes = std::size_t(part.right - part.left) * sizeof *now;
+        if (std::memcmp(was + part.left, now + part.left, bytes) == 0)
             continue;
-        for (int x = 0; x < width;) {
+        for (int x = part.left; change && x < part.right;) {
             if (was[x] == now[x]) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < width && was[x] == was[start] && now[x] == now[start])
+            while (x < part.right && was[x] == was[start] && now[x] == now[start])
                 ++x;
-            pixels.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(start),
-                              static_cast<std::uint16_t>(x - start), was[start], now[start]});
+            change->pixels.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(start),
+                                      static_cast<std::uint16_t>(x - start), was[start], now[start]});
+            change->bounds = UnionRect(change->bounds, {start, y, x, y + 1});
         }
+        std::memcpy(was + part.left, now + part.left, bytes);
     }
-    pixels.shrink_to_fit();
-    colours.shrink_to_fit();
+    if (change)
+        change->pixels.shrink_to_fit();
 }
 
 void CViewChange::Apply(CCanopyView &view, bool forward) const
@@ -62,7 +74,9 @@ void CViewChange::Apply(CCanopyView &view, bool forward) const
         view.MarkDirty();
         return;
     }
-    RasterSurface *picture = view.Picture();
+    if (pixels.empty())
+        return;
+    RasterSurface *picture = view.EditPicture(bounds);
     if (!picture)
         return;
     for (const PixelRun &run : pixels) {

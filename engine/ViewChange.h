@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canopy/Colour.h"
+#include "engine/RasterSurface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,26 +9,12 @@
 
 class CCanopyView;
 
-// A canopy view as an action found it: its picture's pixels and its panel colours. Taking a state again
-// reuses the memory of the last one, so recording a click allocates nothing once warm.
-struct ViewState {
-    bool hadPicture = false;
-    std::vector<std::uint32_t> pixels; // the picture row after row, when the view had one
-    std::vector<COLORREF> colours;     // one per panel row
-
-    void Take(const CCanopyView &view);
-};
-
-// What one action changed in a view: the pixels of its picture and the colours of its panels, each with
-// its value before and after. It holds only what changed: runs of a row whose pixels went from one
+// What one action changed in a canopy view: the pixels of its picture and the colours of its panels, each
+// with its value before and after. It holds only what changed: runs of a row whose pixels went from one
 // colour to another, and the panels whose colour changed.
 class CViewChange
 {
 public:
-    CViewChange() = default;
-    // `after`'s picture must be up to date: an action that marked the view dirty has been painted.
-    CViewChange(const ViewState &before, const CCanopyView &after);
-
     bool Empty() const { return !redraw && pixels.empty() && colours.empty(); }
     // Put back the pixels and colours as they were before the action, or as it left them. The caller
     // shows the picture again (a paint of a view that is not dirty copies it to the window).
@@ -38,6 +25,8 @@ public:
     std::size_t Bytes() const;
 
 private:
+    friend class CViewCopy;
+
     struct PixelRun {
         std::uint16_t y;
         std::uint16_t x;
@@ -55,6 +44,32 @@ private:
 
     // The view had never been drawn: its first picture is drawn from the table both ways.
     bool redraw = false;
+    Rect bounds; // of the pixel runs, in picture pixels
     std::vector<PixelRun> pixels;
     std::vector<ColourChange> colours;
+};
+
+// A copy of one view's picture and panel colours that follows the view. Each time it is brought up to
+// date it copies only the part of the picture the view wrote since the last time, so recording a click
+// costs what the click painted. One copy follows a view: it takes the view's record of written parts.
+class CViewCopy
+{
+public:
+    // Brings the copy up to the view; what changed since the last time is not kept.
+    void Follow(CCanopyView &view) { Update(view, nullptr); }
+    // Brings the copy up to the view and gives what changed since the last time. The view's picture must
+    // be up to date: an action that marked the view dirty has been painted.
+    CViewChange Record(CCanopyView &view)
+    {
+        CViewChange change;
+        Update(view, &change);
+        return change;
+    }
+
+private:
+    void Update(CCanopyView &view, CViewChange *change);
+
+    bool hadPicture = false;
+    std::vector<std::uint32_t> pixels; // the picture row after row, when the view has one
+    std::vector<COLORREF> colours;     // one per panel row
 };

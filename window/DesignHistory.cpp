@@ -28,32 +28,32 @@ const CDesignHistory::Track *CDesignHistory::TrackOf(CanopyKind kind) const
     return const_cast<CDesignHistory *>(this)->TrackOf(kind);
 }
 
-void CDesignHistory::Begin(CanopyKind kind, const CCanopySet &canopies, const OrderDetails &details)
+void CDesignHistory::Begin(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details)
 {
     begun = {};
-    const CCanopyView *view = canopies.View(kind);
+    CCanopyView *view = canopies.View(kind);
     if (!view)
         return;
-    before[static_cast<std::size_t>(kind)].Take(*view);
+    copies[static_cast<std::size_t>(kind)].Follow(*view);
     begun[static_cast<std::size_t>(kind)] = true;
     detailsBefore = details;
 }
 
-void CDesignHistory::BeginAnyKind(const CCanopySet &canopies, const OrderDetails &details)
+void CDesignHistory::BeginAnyKind(CCanopySet &canopies, const OrderDetails &details)
 {
     for (const CanopyKind kind : {kSevenCell, kNineCell})
-        before[static_cast<std::size_t>(kind)].Take(*canopies.View(kind));
+        copies[static_cast<std::size_t>(kind)].Follow(*canopies.View(kind));
     begun = {true, true};
     detailsBefore = details;
 }
 
-bool CDesignHistory::Commit(CanopyKind kind, const CCanopySet &canopies, const OrderDetails &details)
+bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details)
 {
     Track *track = TrackOf(kind);
     if (!track || !begun[static_cast<std::size_t>(kind)])
         return false;
     begun = {};
-    Step step{CViewChange(before[static_cast<std::size_t>(kind)], *canopies.View(kind)), std::nullopt};
+    Step step{copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)), std::nullopt};
     if (!SameDetails(detailsBefore, details))
         step.details = DetailsChange{detailsBefore, details};
     if (step.canopy.Empty() && !step.details)

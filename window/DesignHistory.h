@@ -16,21 +16,21 @@ class CCanopySet;
 // changed and nothing else: runs of pixels of the kind's picture, the panel colours and the order
 // details, each before and after, so undoing it gives back exactly the design and the picture it found.
 //
-// An action is recorded in two calls around it: Begin takes the state of the view (or both views when
-// the kind is known only afterwards, as for Open), Commit compares it with the state the action left
-// and keeps the step. The view's picture must be up to date at both calls: an action that marks the
-// view dirty is painted before it is committed.
+// An action is recorded in two calls around it: Begin brings the history's copy of the view up to date
+// (of both views when the kind is known only afterwards, as for Open), Commit compares the part of the
+// picture the action wrote, and the colours, with that copy and keeps the step. The view's picture must
+// be up to date at both calls: an action that marks the view dirty is painted before it is committed.
 class CDesignHistory
 {
 public:
     // Each kind keeps at least this many steps; the oldest is forgotten beyond it.
     static constexpr std::size_t kDepth = 1000;
 
-    void Begin(CanopyKind kind, const CCanopySet &canopies, const OrderDetails &details);
-    void BeginAnyKind(const CCanopySet &canopies, const OrderDetails &details);
+    void Begin(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details);
+    void BeginAnyKind(CCanopySet &canopies, const OrderDetails &details);
     // Records what changed on `kind` since Begin and drops that kind's redo steps. False, and nothing
     // recorded, when nothing changed or no Begin took that kind.
-    bool Commit(CanopyKind kind, const CCanopySet &canopies, const OrderDetails &details);
+    bool Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details);
 
     bool CanUndo(CanopyKind kind) const;
     bool CanRedo(CanopyKind kind) const;
@@ -61,7 +61,8 @@ private:
     const Track *TrackOf(CanopyKind kind) const;
 
     std::array<Track, 2> tracks;
-    std::array<ViewState, 2> before;
+    // Each view's picture and colours as the last Begin or Commit left them.
+    std::array<CViewCopy, 2> copies;
     std::array<bool, 2> begun{};
     OrderDetails detailsBefore;
 };
