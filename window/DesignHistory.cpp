@@ -4,12 +4,6 @@
 
 namespace {
 
-bool SameDetails(const OrderDetails &a, const OrderDetails &b)
-{
-    return a.name == b.name && a.size == b.size && a.lines == b.lines && a.links == b.links &&
-           a.comment == b.comment && a.linesIndex == b.linesIndex && a.linksIndex == b.linksIndex;
-}
-
 std::size_t DetailsBytes(const OrderDetails &d)
 {
     return d.name.capacity() + d.size.capacity() + d.lines.capacity() + d.links.capacity() +
@@ -54,7 +48,7 @@ bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDe
         return false;
     begun = {};
     Step step{copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)), std::nullopt};
-    if (!SameDetails(detailsBefore, details))
+    if (detailsBefore != details)
         step.details = DetailsChange{detailsBefore, details};
     if (step.canopy.Empty() && !step.details)
         return false;
