@@ -72,7 +72,7 @@ enum CommandId : int {
     // The «Правка» menu; undo and redo take the class library's standard ids as well.
     kCmdUndo = 57643,
     kCmdRedo = 57644,
-    kCmdMirror = 32800,
+    kCmdMirror = 32802,
 };
 
 // A release counts inside an area only past its left and top edges and before its right and bottom ones.

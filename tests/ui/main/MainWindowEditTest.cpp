@@ -11,10 +11,6 @@ using namespace harness;
 
 namespace {
 
-constexpr int kIdUndo = 57643;
-constexpr int kIdRedo = 57644;
-constexpr int kIdMirror = 32800;
-
 int PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 {
     int count = 0;
@@ -77,13 +73,13 @@ private slots:
             entries << (a->isSeparator() ? QStringLiteral("-")
                                          : a->text() + QLatin1Char(' ') + QString::number(a->data().toInt()));
         QCOMPARE(entries,
-                 (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32800"}));
-        QCOMPARE(MenuItem(dlg, kIdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-        QCOMPARE(MenuItem(dlg, kIdRedo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
-        QVERIFY(!MenuItem(dlg, kIdUndo)->isEnabled());
-        QVERIFY(!MenuItem(dlg, kIdRedo)->isEnabled());
-        QVERIFY(MenuItem(dlg, kIdMirror)->isCheckable());
-        QVERIFY(!MenuItem(dlg, kIdMirror)->isChecked());
+                 (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32802"}));
+        QCOMPARE(MenuItem(dlg, kCmdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
+        QCOMPARE(MenuItem(dlg, kCmdRedo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
+        QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
+        QVERIFY(MenuItem(dlg, kCmdMirror)->isCheckable());
+        QVERIFY(!MenuItem(dlg, kCmdMirror)->isChecked());
         QVERIFY(!dlg.Mirror());
     }
 
@@ -105,8 +101,8 @@ private slots:
             files << Encoded(dlg);
             pictures << DrawingArea(dlg);
         }
-        QVERIFY(MenuItem(dlg, kIdUndo)->isEnabled());
-        QVERIFY(!MenuItem(dlg, kIdRedo)->isEnabled());
+        QVERIFY(MenuItem(dlg, kCmdUndo)->isEnabled());
+        QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
 
         for (int step = 3; step > 0; --step) {
             Undo(dlg);
@@ -114,19 +110,19 @@ private slots:
             QCOMPARE(DrawingArea(dlg), pictures[step - 1]);
             QVERIFY(dlg.IsModified());
         }
-        QVERIFY(!MenuItem(dlg, kIdUndo)->isEnabled());
-        QVERIFY(MenuItem(dlg, kIdRedo)->isEnabled());
+        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
+        QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
         for (int step = 1; step <= 3; ++step) {
             Redo(dlg);
             QCOMPARE(Encoded(dlg), files[step]);
             QCOMPARE(DrawingArea(dlg), pictures[step]);
         }
-        QVERIFY(!MenuItem(dlg, kIdRedo)->isEnabled());
+        QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
 
         // A new click after an undo drops what could have been redone.
         Undo(dlg);
         Colour(dlg, "KGR", "3T");
-        QVERIFY(!MenuItem(dlg, kIdRedo)->isEnabled());
+        QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
         Undo(dlg);
         QCOMPARE(Encoded(dlg), files[2]);
     }
@@ -138,17 +134,17 @@ private slots:
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         ClickTab(dlg, kNineCell);
-        QVERIFY(!MenuItem(dlg, kIdUndo)->isEnabled());
+        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         Colour(dlg, "GOL", "9T");
         Colour(dlg, "GOL", "8B");
         ClickTab(dlg, kSevenCell);
-        MenuItem(dlg, kIdUndo)->trigger();
-        QVERIFY(!MenuItem(dlg, kIdUndo)->isEnabled());
+        MenuItem(dlg, kCmdUndo)->trigger();
+        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), kWhite);
         QCOMPARE(PanelColour(dlg, kNineCell, "8B"), PictureColour("GOL"));
         ClickTab(dlg, kNineCell);
-        QVERIFY(MenuItem(dlg, kIdUndo)->isEnabled());
-        MenuItem(dlg, kIdUndo)->trigger();
+        QVERIFY(MenuItem(dlg, kCmdUndo)->isEnabled());
+        MenuItem(dlg, kCmdUndo)->trigger();
         QCOMPARE(PanelColour(dlg, kNineCell, "8B"), kWhite);
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "8B")), kWhite);
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "9T")), PictureColour("GOL"));
@@ -203,7 +199,7 @@ private slots:
         const QImage picture1 = DrawingArea(dlg);
         QVERIFY(file1 != file0 || kind != kSevenCell);
 
-        MenuItem(dlg, kIdUndo)->trigger();
+        MenuItem(dlg, kCmdUndo)->trigger();
         Settle();
         QCOMPARE(dlg.CurrentKind(), kind);
         if (kind == kSevenCell) {
@@ -215,7 +211,7 @@ private slots:
             QCOMPARE(dlg.Details().name, std::string());
         }
         QVERIFY(dlg.IsModified());
-        MenuItem(dlg, kIdRedo)->trigger();
+        MenuItem(dlg, kCmdRedo)->trigger();
         Settle();
         QCOMPARE(Encoded(dlg), file1);
         QCOMPARE(DrawingArea(dlg), picture1);
@@ -226,19 +222,19 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        MenuItem(dlg, kIdMirror)->trigger();
+        MenuItem(dlg, kCmdMirror)->trigger();
         QVERIFY(dlg.Mirror());
         Colour(dlg, "RED", "2T");
         Colour(dlg, "GOL", " 1R");
         QCOMPARE(PanelColour(dlg, kSevenCell, "3T"), PictureColour("RED"));
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kSevenCell, "3T")), PictureColour("RED"));
         QCOMPARE(PanelColour(dlg, kSevenCell, "15R"), PictureColour("GOL"));
-        MenuItem(dlg, kIdUndo)->trigger();
+        MenuItem(dlg, kCmdUndo)->trigger();
         QCOMPARE(PanelColour(dlg, kSevenCell, " 1R"), kWhite);
         QCOMPARE(PanelColour(dlg, kSevenCell, "15R"), kWhite);
         QCOMPARE(PanelColour(dlg, kSevenCell, "3T"), PictureColour("RED"));
 
-        MenuItem(dlg, kIdMirror)->trigger();
+        MenuItem(dlg, kCmdMirror)->trigger();
         QVERIFY(!dlg.Mirror());
         Colour(dlg, "NBL", "4B");
         QCOMPARE(PanelColour(dlg, kSevenCell, "5B"), kWhite);
