@@ -63,9 +63,12 @@ void CMainDlg::UpdateEditActions()
 
 void CMainDlg::PaintIfDirty(CanopyKind kind)
 {
-    // Steps are taken from the pictures, so the shown view is drawn first when it is out of date.
-    if (const CCanopyView *view = canopySet.View(kind); view && view->IsDirty())
+    // Steps are taken from the pictures, so the shown view is drawn first when it is out of date, over
+    // an erased area as every drawing of a view from its table is.
+    if (const CCanopyView *view = canopySet.View(kind); view && view->IsDirty()) {
+        Invalidate(true);
         clientArea->PaintPending();
+    }
 }
 
 void CMainDlg::BeginStep(CanopyKind kind)
