@@ -2,6 +2,7 @@
 
 #include "about/AboutTexts.h"
 #include "app/DialogGeometry.h"
+#include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 
@@ -50,7 +51,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     setFixedSize(DialogRect(0, 0, 256, 58).size());
 
     auto *picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/about.png")));
+    picture->setPixmap(QPixmap::fromImage(ReadShippedImage(QStringLiteral(":/about.png"), "png")));
     const QRect pictureRect = DialogRect(7, 18, 59, 19);
     picture->setGeometry(QRect(pictureRect.topLeft(), picture->pixmap().size()));
 

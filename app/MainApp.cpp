@@ -27,6 +27,9 @@ CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
     // Every window and dialog draws in the shell's font, the one the main window's texts are laid out for.
     QApplication::setFont(ShellFont());
     QApplication::setStyle(LazyIconStyle());
+    // The menu stays in the window, above the client area it is laid out with, never on a desktop's
+    // global menu bar; and the window is not kept waiting on a session bus call to look for one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     InstallQtTranslation();
 }
 

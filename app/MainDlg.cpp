@@ -156,7 +156,8 @@ bool CMainDlg::OnInitDialog()
     matchRibs = false;
     modified = false;
 
-    paletteBitmap = QImage(QStringLiteral(":/palette.bmp")).convertToFormat(QImage::Format_RGB32);
+    paletteBitmap =
+        ReadShippedImage(QStringLiteral(":/palette.bmp"), "bmp").convertToFormat(QImage::Format_RGB32);
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
     for (int y = 0; y < std::min(paletteBitmap.height(), paletteDC.Height()); ++y) {
         const auto *row = reinterpret_cast<const std::uint32_t *>(paletteBitmap.constScanLine(y));

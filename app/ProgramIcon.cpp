@@ -1,6 +1,7 @@
 #include "app/ProgramIcon.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -32,7 +33,8 @@ public:
             return {};
         QPixmap &kept = pixmaps[Nearest(wanted)];
         if (kept.isNull())
-            kept = QPixmap(QStringLiteral(":/icons/%1-%2.png").arg(stem).arg(Nearest(wanted)));
+            kept = QPixmap::fromImage(
+                ReadShippedImage(QStringLiteral(":/icons/%1-%2.png").arg(stem).arg(Nearest(wanted)), "png"));
         const QSize actual = actualSize(size, mode, state);
         return kept.size() == actual ? kept
                                      : kept.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -126,6 +128,13 @@ public:
 };
 
 } // namespace
+
+QImage ReadShippedImage(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QStyle *LazyIconStyle()
 {

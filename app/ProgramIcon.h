@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
+
+// A picture the program ships, read as the format it is in (e.g. "png"): left to find the format
+// itself, Qt would load every image plugin installed to ask it.
+QImage ReadShippedImage(const QString &path, const char *format);
 
 // The program's icon drawn as ":/icons/<stem>-<size>.png" in each size it ships. A size is decoded only
 // when the platform asks for it, so an icon costs nothing until a window shows it.

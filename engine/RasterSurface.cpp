@@ -46,7 +46,7 @@ struct FillRow {
         __m128i p[4];
         unsigned stop;
     };
-    Block LoadBlock(const std::uint32_t *at) const
+    [[gnu::always_inline]] Block LoadBlock(const std::uint32_t *at) const
     {
         Block b{{Load(at), Load(at + 4), Load(at + 8), Load(at + 12)}, 0};
         const __m128i low = _mm_packs_epi32(BorderLanes(b.p[0]), BorderLanes(b.p[1]));
@@ -56,8 +56,8 @@ struct FillRow {
     }
     // Paints pixels first .. last-1 of the block and writes the others back as they were. Selecting the
     // lanes this way costs no branch, where a loop over the leftover pixels was mispredicted at every
-    // run's end.
-    void PaintBlock(std::uint32_t *at, const Block &b, int first, int last) const
+    // run's end. The block helpers are always inlined: a call in the row scans costs a third of a fill.
+    [[gnu::always_inline]] void PaintBlock(std::uint32_t *at, const Block &b, int first, int last) const
     {
         const __m128i colour = _mm_set1_epi32(static_cast<int>(painted));
         const __m128i from = _mm_set1_epi32(first), to = _mm_set1_epi32(last);
@@ -78,6 +78,54 @@ struct FillRow {
         Store(at + 12, v);
     }
 #endif
+
+    // Bit i of bits[w] is set when pixel 64 w + i of the row is not the border; bits past the end are
+    // clear. Kept out of line: the word fill's loop stays small.
+    [[gnu::noinline]] void OpenBits(const std::uint32_t *row, int end, std::uint64_t *bits) const
+    {
+        int x = 0;
+#ifdef TOVRILA_FILL_SSE2
+        for (; x + 64 <= end; x += 64) {
+            std::uint64_t word = 0;
+            for (int k = 0; k < 4; ++k)
+                word |= std::uint64_t{LoadBlock(row + x + 16 * k).stop} << (16 * k);
+            bits[x >> 6] = ~word;
+        }
+#endif
+        for (; x < end; x += 64) {
+            std::uint64_t word = 0;
+            for (int i = 0; i < 64 && x + i < end; ++i)
+                word |= std::uint64_t{!IsBorder(row[x + i])} << i;
+            bits[x >> 6] = word;
+        }
+    }
+
+    // Paints the pixels x + i of the row whose bit i is set; no bit is set past end.
+    void PaintBits(std::uint32_t *row, int x, int end, std::uint64_t bits) const
+    {
+#ifdef TOVRILA_FILL_SSE2
+        if (bits == ~std::uint64_t{0}) {
+            const __m128i colour = _mm_set1_epi32(static_cast<int>(painted));
+            for (int k = 0; k < 4; ++k)
+                Store16(row + x + 16 * k, colour);
+            return;
+        }
+        // Four pixels at a time, the lanes chosen by four bits.
+        const __m128i colour = _mm_set1_epi32(static_cast<int>(painted));
+        const __m128i lanes = _mm_setr_epi32(1, 2, 4, 8);
+        for (; bits != 0 && x + 4 <= end; x += 4, bits >>= 4) {
+            const int four = static_cast<int>(bits & 0xF);
+            if (four == 0)
+                continue;
+            const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(four), lanes), lanes);
+            const __m128i p = Load(row + x);
+            Store(row + x, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, p)));
+        }
+#endif
+        for (; bits != 0; bits &= bits - 1)
+            row[x + std::countr_zero(bits)] = painted;
+        (void)end;
+    }
 
     // Paints from x up to the border or end; returns the first pixel not painted.
     int PaintRight(std::uint32_t *row, int x, int end) const
@@ -210,29 +258,31 @@ int NextClear(const std::uint64_t *bits, int x, int end)
     return end;
 }
 
-// Sets the words first .. last, both included, to value.
-void FillWords(std::uint32_t *first, std::uint32_t *last, std::uint32_t value)
+// The bits of word w that lie in left .. right.
+std::uint64_t SpanWord(int left, int right, int w)
 {
-#ifdef TOVRILA_FILL_SSE2
-    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-    for (; first + 3 <= last; first += 4)
-        FillRow::Store(first, v);
-#endif
-    for (; first <= last; ++first)
-        *first = value;
+    const int from = std::max(left - (w << 6), 0), to = std::min(right - (w << 6), 63);
+    return (~std::uint64_t{0} << from) & (~std::uint64_t{0} >> (63 - to));
 }
 
-// Gives n words their top byte back.
-void SetTopBytes(std::uint32_t *at, int n)
+// The runs of open bits that hold a bit of seeds (a part of open), whole within the word. Carries run
+// the seeds up to the top of their runs; shifts by 1, 2, 4 ... 32 run them down to the bottom, and most
+// runs are short enough to be done after three.
+std::uint64_t CloseRuns(std::uint64_t open, std::uint64_t seeds)
 {
-    int i = 0;
-#ifdef TOVRILA_FILL_SSE2
-    const __m128i top = _mm_set1_epi32(static_cast<int>(~kColourBits));
-    for (; i + 4 <= n; i += 4)
-        FillRow::Store(at + i, _mm_or_si128(FillRow::Load(at + i), top));
-#endif
-    for (; i < n; ++i)
-        at[i] |= ~kColourBits;
+    std::uint64_t reach = open & (((open + seeds) ^ open) | seeds);
+    std::uint64_t through = open;
+    for (int step = 1; step <= 4; step <<= 1) {
+        reach |= through & (reach >> step);
+        through &= through >> step;
+    }
+    if ((open & (reach >> 1) & ~reach) == 0)
+        return reach;
+    for (int step = 8; step < 64; step <<= 1) {
+        reach |= through & (reach >> step);
+        through &= through >> step;
+    }
+    return reach;
 }
 
 } // namespace
@@ -357,7 +407,7 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
 {
     if (!Contains(x, y))
         return {};
-    FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
+    const FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
     std::uint32_t *row = &At(0, y);
     if (rule.IsBorder(row[x]))
         return {};
@@ -368,19 +418,14 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
     //
     // A pixel that does not have the brush colour has not been painted yet, so while the fill meets none
     // that has it, the painted spans are all it keeps. When it meets one, it builds a visited bitmap from
-    // them and goes on with it. A fill that paints more spans than it keeps before that paints with a
-    // mark instead: the brush colour with a clear top byte, which no stored pixel has. What was painted
-    // so far takes the mark too, a pixel is then painted exactly when it holds the mark, and at the end
-    // every pixel of the box gets its top byte back.
+    // them and goes on with it. A fill that has painted kFillSpanLimit spans is in a maze of short runs:
+    // it goes on 64 pixels at a time (WordFill) from where it stands.
     const std::uint32_t brushWord = rule.painted;
-    const std::uint32_t mark = brushWord & kColourBits;
     const int stride = (width + 63) / 64;
     const auto visitedRow = [&](int rowY) {
         return fillVisited.data() + static_cast<std::size_t>(rowY) * stride;
     };
     bool bitmap = false;
-    bool marking = false;
-    bool allSpans = true; // every painted span is in the list
     const auto visited = [&](int rowY, int at) {
         if (!bitmap) {
             bitmap = true;
@@ -399,34 +444,9 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         box.bottom = std::max(box.bottom, rowY + 1);
         if (bitmap)
             SetBits(visitedRow(rowY), left, right);
-        if (!allSpans)
-            return;
-        if (fillSpans.size() < kFillSpanLimit) {
-            fillSpans.push_back({rowY, left, right});
-            return;
-        }
-        allSpans = false;
-        marking = true;
-        rule.painted = mark;
-        if (!bitmap) {
-            for (const Span &span : fillSpans)
-                FillWords(&At(span.left, span.y), &At(span.right, span.y), mark);
-            FillWords(&At(left, rowY), &At(right, rowY), mark);
-            return;
-        }
-        // The bitmap tells the painted pixels from those that had the colour before: they take the mark,
-        // and the bitmap is cleared, as the marks serve from here on.
-        bitmap = false;
-        for (int markY = box.top; markY < box.bottom; ++markY) {
-            std::uint64_t *bits = visitedRow(markY);
-            std::uint32_t *pixelRow = &At(0, markY);
-            for (int w = box.left >> 6; w <= (box.right - 1) >> 6; ++w) {
-                for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
-                    pixelRow[(w << 6) + std::countr_zero(word)] = mark;
-                bits[w] = 0;
-            }
-        }
+        fillSpans.push_back({rowY, left, right});
     };
+    const auto maze = [&] { return fillSpans.size() >= kFillSpanLimit; };
     fillSpans.clear();
     fillSegments.clear();
     {
@@ -438,21 +458,21 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         if (y > 0)
             fillSegments.push_back({y, left, right, -1});
     }
-    while (!fillSegments.empty()) {
+    while (!fillSegments.empty() && !maze()) {
         Segment parent = fillSegments.back();
         fillSegments.pop_back();
         // The first run found carries on in the same direction without a trip through the stack.
         for (bool more = true; more;) {
             more = false;
             // A corridor one pixel wide running straight on is followed row by row without the scans.
-            while (parent.left == parent.right) {
+            while (parent.left == parent.right && !maze()) {
                 const int rowY = parent.y + parent.dy;
                 std::uint32_t *p = &At(parent.left, rowY);
                 const bool leftOpen = parent.left > 0 && !rule.IsBorder(p[-1]);
                 const bool rightOpen = parent.left + 1 < width && !rule.IsBorder(p[1]);
-                if (rule.IsBorder(*p) || leftOpen || rightOpen || *p == brushWord || *p == mark)
+                if (rule.IsBorder(*p) || leftOpen || rightOpen || *p == brushWord)
                     break;
-                *p = rule.painted;
+                *p = brushWord;
                 painted(rowY, parent.left, parent.left);
                 parent.y = rowY;
                 if (rowY + parent.dy < 0 || rowY + parent.dy >= height) {
@@ -462,6 +482,10 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
             }
             if (parent.dy == 0)
                 break;
+            if (maze()) {
+                fillSegments.push_back(parent);
+                break;
+            }
             const int rowY = parent.y + parent.dy;
             const int end = parent.right + 1;
             row = &At(0, rowY);
@@ -473,9 +497,9 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
                 i = rule.SkipBorder(row, i, end);
                 if (i >= end)
                     break;
-                if (marking ? row[i] == mark : row[i] == brushWord && visited(rowY, i)) {
+                if (row[i] == brushWord && visited(rowY, i)) {
                     // Painted runs end at the border, so the rest of this one can be skipped.
-                    i = marking ? rule.SkipOpen(row, i, end) : NextClear(visitedRow(rowY), i, end);
+                    i = NextClear(visitedRow(rowY), i, end);
                     first = false;
                     continue;
                 }
@@ -501,25 +525,176 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         }
     }
 
-    // A fill that still has its bitmap has all its spans.
-    if (bitmap)
+    if (!fillSegments.empty()) {
+        box = UnionRect(box, WordFill(rule.border, rule.painted, bitmap));
+    } else if (bitmap) {
         for (const Span &span : fillSpans)
             ClearWords(visitedRow(span.y), span.left, span.right);
-    if (marking) {
-        // Every other pixel of the box has its top byte set already.
-        for (int rowY = box.top; rowY < box.bottom; ++rowY)
-            SetTopBytes(&At(box.left, rowY), box.right - box.left);
     }
-    // A stack that grew deep on a maze is given back rather than kept for the next click.
+    // A stack that grew deep is given back rather than kept for the next click.
     if (fillSegments.capacity() > kFillStackKeep)
         std::vector<Segment>().swap(fillSegments);
+    return box;
+}
+
+// Out of line, so that the span fill around its call is compiled as if it were not there.
+[[gnu::noinline]] Rect RasterSurface::WordFill(std::uint32_t border, std::uint32_t brushWord, bool bitmap)
+{
+    // The area is taken 64 pixels at a time, as words of three bitmaps with a row of words per surface
+    // row: the open pixels (not the border), built a row at a time when the fill first looks at it; the
+    // pixels known to be in the area (the visited bitmap); and the front, the pixels reached but not
+    // yet spread from, whose words wait on a stack. Spreading a word closes its runs within the word,
+    // passes the ends on to the words beside it and the closed runs to the words above and below; the
+    // area is painted from the visited bitmap at the end.
+    const FillRow rule{border, brushWord};
+    const int stride = (width + 63) / 64;
+    const std::size_t words = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (fillVisited.size() != words)
+        fillVisited.assign(words, 0);
+    if (!bitmap)
+        for (const Span &span : fillSpans)
+            SetBits(fillVisited.data() + static_cast<std::size_t>(span.y) * stride, span.left, span.right);
+    if (fillFront.size() != words)
+        fillFront.assign(words, 0);
+    fillOpen.resize(words);
+    fillOpenRows.assign(static_cast<std::size_t>(height), 0);
+    fillWords.clear();
+
+    // The open bits of a row, made when the fill first looks at it.
+    const auto openRow = [&](int rowY) {
+        std::uint64_t *bits = fillOpen.data() + static_cast<std::size_t>(rowY) * stride;
+        if (!fillOpenRows[rowY]) [[unlikely]] {
+            fillOpenRows[rowY] = 1;
+            rule.OpenBits(&At(0, rowY), width, bits);
+        }
+        return bits;
+    };
+    const auto reach = [&](int rowY, int w, std::uint64_t bits) {
+        std::uint64_t &front = fillFront[static_cast<std::size_t>(rowY) * stride + w];
+        if (front == 0)
+            fillWords.push_back({rowY, w});
+        front |= bits;
+    };
+    // The segments left on the stack: the pixels under their spans on the row they look at.
+    for (const Segment &segment : fillSegments) {
+        const int rowY = segment.y + segment.dy;
+        const std::uint64_t *open = openRow(rowY);
+        const std::uint64_t *seen = fillVisited.data() + static_cast<std::size_t>(rowY) * stride;
+        for (int w = segment.left >> 6; w <= segment.right >> 6; ++w) {
+            const std::uint64_t bits = SpanWord(segment.left, segment.right, w) & open[w] & ~seen[w];
+            if (bits != 0)
+                reach(rowY, w, bits);
+        }
+    }
+    fillSegments.clear();
+
+    int top = height, bottom = -1, firstWord = stride, lastWord = -1;
+    while (!fillWords.empty()) {
+        auto [rowY, w] = fillWords.back();
+        fillWords.pop_back();
+        std::size_t at = static_cast<std::size_t>(rowY) * stride + w;
+        std::uint64_t fresh = fillFront[at] & ~fillVisited[at];
+        fillFront[at] = 0;
+        // The first word reached is spread at once, the same way on first: a corridor is followed
+        // without a trip through the stack.
+        for (int dy = 1; fresh != 0;) {
+            std::uint64_t *seen = fillVisited.data() + at - w;
+            const std::uint64_t *open = fillOpen.data() + at - w;
+            const std::uint64_t runs = CloseRuns(open[w], fresh);
+            seen[w] |= runs;
+            top = std::min(top, rowY);
+            bottom = std::max(bottom, rowY);
+            firstWord = std::min(firstWord, w);
+            lastWord = std::max(lastWord, w);
+            int nextY = -1, nextW = 0;
+            std::uint64_t nextBits = 0;
+            constexpr std::uint64_t kWordEnds = 1 | std::uint64_t{1} << 63;
+            if ((runs & (runs - 1)) == 0 && (runs & kWordEnds) == 0) {
+                // A pixel closed on both sides: a corridor one pixel wide, followed on in the same way
+                // for as long as it stays one. The other way is looked at later.
+                if (const int backY = rowY - dy; backY >= 0 && backY < height) {
+                    const std::size_t back = static_cast<std::size_t>(backY) * stride + w;
+                    if (const std::uint64_t bits = runs & openRow(backY)[w] & ~fillVisited[back])
+                        reach(backY, w, bits);
+                }
+                const std::uint64_t sides = (runs << 1) | (runs >> 1);
+                int y = rowY;
+                for (int toY = y + dy; toY >= 0 && toY < height; toY += dy) {
+                    const std::uint64_t open = openRow(toY)[w];
+                    std::uint64_t &seenWord = fillVisited[static_cast<std::size_t>(toY) * stride + w];
+                    if ((open & runs) == 0 || (seenWord & runs) != 0)
+                        break;
+                    if ((open & sides) != 0) {
+                        nextY = toY, nextW = w, nextBits = runs;
+                        break;
+                    }
+                    seenWord |= runs;
+                    y = toY;
+                }
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                rowY = nextY, w = nextW, fresh = nextBits;
+                at = static_cast<std::size_t>(rowY) * stride + w;
+                continue;
+            }
+            // A word that waits on the stack already is spread again when it is taken from there.
+            const auto pass = [&](int toY, int toW, std::uint64_t bits) {
+                if (bits == 0)
+                    return;
+                if (nextBits == 0) {
+                    nextY = toY, nextW = toW, nextBits = bits;
+                    return;
+                }
+                reach(toY, toW, bits);
+            };
+            for (const int toY : {rowY + dy, rowY - dy}) {
+                if (toY < 0 || toY >= height)
+                    continue;
+                const std::size_t to = static_cast<std::size_t>(toY) * stride + w;
+                pass(toY, w, runs & openRow(toY)[w] & ~fillVisited[to]);
+            }
+            if ((runs >> 63) != 0 && w + 1 < stride)
+                pass(rowY, w + 1, open[w + 1] & ~seen[w + 1] & 1);
+            if ((runs & 1) != 0 && w > 0)
+                pass(rowY, w - 1, open[w - 1] & ~seen[w - 1] & (std::uint64_t{1} << 63));
+            if (nextY != rowY)
+                dy = nextY > rowY ? 1 : -1;
+            rowY = nextY, w = nextW, fresh = nextBits;
+            at = static_cast<std::size_t>(rowY) * stride + w;
+        }
+    }
+
+    // Everything the area holds is painted, the spans of the first part again, and the bitmap cleared.
+    Rect box{width, height, 0, 0};
+    for (const Span &span : fillSpans) {
+        top = std::min(top, span.y);
+        bottom = std::max(bottom, span.y);
+        firstWord = std::min(firstWord, span.left >> 6);
+        lastWord = std::max(lastWord, span.right >> 6);
+    }
+    for (int rowY = top; rowY <= bottom; ++rowY) {
+        std::uint64_t *seen = fillVisited.data() + static_cast<std::size_t>(rowY) * stride;
+        std::uint32_t *pixelRow = &At(0, rowY);
+        for (int w = firstWord; w <= lastWord; ++w) {
+            const std::uint64_t bits = seen[w];
+            if (bits == 0)
+                continue;
+            seen[w] = 0;
+            box.left = std::min(box.left, (w << 6) + std::countr_zero(bits));
+            box.right = std::max(box.right, (w << 6) + 64 - std::countl_zero(bits));
+            box.top = std::min(box.top, rowY);
+            box.bottom = rowY + 1;
+            rule.PaintBits(pixelRow, w << 6, width, bits);
+        }
+    }
     return box;
 }
 
 std::size_t RasterSurface::FillScratchBytes() const
 {
     return fillSpans.capacity() * sizeof(Span) + fillSegments.capacity() * sizeof(Segment) +
-           fillVisited.capacity() * sizeof(std::uint64_t);
+           (fillVisited.capacity() + fillOpen.capacity() + fillFront.capacity()) * sizeof(std::uint64_t) +
+           fillOpenRows.capacity() + fillWords.capacity() * sizeof(WordAt);
 }
 
 void RasterSurface::BitBlt(int x, int y, int w, int h, const RasterSurface &source, int sourceX, int sourceY)

@@ -39,8 +39,7 @@ Rect UnionRect(const Rect &a, const Rect &b);
 
 // A rectangle of pixels with a current position, pen and brush. The pixels are stored as 0xffRRGGBB
 // words, row after row, so Qt can wrap them as a Format_RGB32 image without a copy; every operation here
-// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written. Every stored
-// word has its top byte set; only a fill in progress clears it, as its mark of the pixels it painted.
+// takes and returns COLORREF (0x00BBGGRR). A read returns exactly what was last written.
 class RasterSurface
 {
 public:
@@ -81,7 +80,7 @@ public:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
 private:
-    // The words of the pixels a fill painted; while it runs, the marked ones (see FloodFill).
+    // A run of pixels a fill painted.
     struct Span {
         int y;
         int left;
@@ -95,12 +94,19 @@ private:
         int dy;
     };
 
+    struct WordAt {
+        int y;
+        int w;
+    };
+
     static constexpr std::size_t kFillSpanLimit = 4096;
     static constexpr std::size_t kFillStackKeep = 4096;
 
     std::uint32_t &At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void PlotPen(int x, int y);
+    // The rest of a fill whose span list is full, 64 pixels at a time; returns the box it painted.
+    Rect WordFill(std::uint32_t border, std::uint32_t brushWord, bool bitmap);
 
     int width;
     int height;
@@ -110,12 +116,17 @@ private:
     PenRef pen;
     BrushRef brush;
     // Scratch of the fill, kept so that a click allocates nothing once the surface has filled before.
-    // The visited bitmap is all clear between fills. The span list holds at most kFillSpanLimit spans,
-    // and a stack deeper than kFillStackKeep is given back after the fill, so a fill of any shape leaves
-    // no more than those and a bit per pixel behind.
+    // The visited bitmap and the front are all clear between fills. The span list holds about
+    // kFillSpanLimit spans (a row's worth more at most), a stack deeper than kFillStackKeep is given back
+    // after the fill, and the word fill keeps three bits per pixel, a byte per row and at most one stack
+    // entry per 64 pixels: a fill of any shape leaves no more than those behind.
     std::vector<Span> fillSpans;
     std::vector<Segment> fillSegments;
     std::vector<std::uint64_t> fillVisited;
+    std::vector<std::uint64_t> fillOpen;
+    std::vector<std::uint64_t> fillFront;
+    std::vector<std::uint8_t> fillOpenRows;
+    std::vector<WordAt> fillWords;
 
 public:
     // The bytes the fill's scratch holds between fills.

@@ -158,16 +158,19 @@ TEST(RasterSurfaceFill, MatchesTheFourNeighbourReferenceOnFixedDrawings)
 
 TEST(RasterSurfaceFill, MatchesTheReferenceOnMazesOfThousandsOfSpans)
 {
-    // One-pixel corridors and scattered walls large enough that the fill stops keeping its spans and
-    // marks what it paints instead; brush-coloured pixels nowhere, everywhere (met before that happens)
-    // or only on the right (met after).
+    // One-pixel corridors and scattered walls large enough that the fill leaves its spans for words of
+    // 64 pixels; brush-coloured pixels nowhere, everywhere (met before that happens) or only on the right
+    // (met after). The corridors lie on even columns, or on odd ones, so that some run along the first
+    // and the last bit of a word; the last maze is walls on the left and open rows on the right, whose
+    // runs cross words both ways.
     const int n = 181;
-    for (int shape = 0; shape < 3; ++shape) {
+    for (int shape = 0; shape < 5; ++shape) {
         for (const int redFrom : {n, 0, n / 2}) {
             std::mt19937 random(7);
             RasterSurface base = WhiteSurface(n, n);
-            for (int x = 1; x < n; x += 2) {
-                if (shape == 0) { // a serpentine, open alternately at the bottom and the top
+            const int wallsFrom = shape == 3 ? 0 : 1;
+            for (int x = wallsFrom; x < n; x += 2) {
+                if (shape == 0 || shape == 3) { // a serpentine, open alternately at the bottom and the top
                     base.FillRect({x, 0, x + 1, n}, kBlack);
                     base.SetPixel(x, (x / 2) % 2 ? 0 : n - 1, kWhite);
                 }
@@ -178,14 +181,18 @@ TEST(RasterSurfaceFill, MatchesTheReferenceOnMazesOfThousandsOfSpans)
             if (shape == 2) // a quarter of the pixels are walls
                 for (int i = 0; i < n * n / 4; ++i)
                     base.SetPixel(p(random), p(random), kBlack);
+            if (shape == 4) // about a fifth of the left two thirds
+                for (int i = 0; i < n * n / 6; ++i)
+                    base.SetPixel(p(random) * 2 / 3, p(random), kBlack);
             for (int i = 0; i < 300 && redFrom < n; ++i)
                 base.SetPixel(std::uniform_int_distribution<int>(redFrom, n - 1)(random), p(random), kRed);
-            for (const auto &[x, y] : {std::pair{0, 0}, {n / 2, n / 2}}) {
+            for (auto [x, y] : {std::pair{0, 0}, {n / 2, n / 2}}) {
+                while (base.GetPixel(x, y) == kBlack)
+                    ++x;
                 RasterSurface fast = base, slow = base;
                 fast.SelectObject(MakeBrush(kRed));
                 const Rect box = fast.FloodFill(x, y, kBlack);
                 ReferenceFill(slow, x, y, kBlack, kRed);
-                // Whole words are compared, so a mark left behind fails too.
                 ASSERT_TRUE(std::equal(fast.Bits(), fast.Bits() + n * n, slow.Bits()))
                     << "shape " << shape << " red from " << redFrom << " seed " << x << "," << y;
                 // The box returned holds every pixel that changed.
