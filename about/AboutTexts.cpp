@@ -1,6 +1,7 @@
 #include "about/AboutTexts.h"
 
 #include <cstring>
+#include <dlfcn.h>
 #include <openssl/des.h>
 
 unsigned char aboutText1[64];
@@ -8,6 +9,27 @@ unsigned char aboutText2[64];
 unsigned char aboutText3[64];
 
 namespace {
+
+// The two DES routines, from libcrypto loaded the first time they are needed.
+struct DesRoutines {
+    decltype(&DES_set_key_unchecked) setKey = nullptr;
+    decltype(&DES_ecb_encrypt) ecbEncrypt = nullptr;
+};
+
+const DesRoutines &Des()
+{
+    static const DesRoutines routines = [] {
+        DesRoutines found;
+        if (void *library = dlopen(TOVRILA_CRYPTO_SONAME, RTLD_NOW | RTLD_LOCAL)) {
+            found.setKey =
+                reinterpret_cast<decltype(&DES_set_key_unchecked)>(dlsym(library, "DES_set_key_unchecked"));
+            found.ecbEncrypt =
+                reinterpret_cast<decltype(&DES_ecb_encrypt)>(dlsym(library, "DES_ecb_encrypt"));
+        }
+        return found;
+    }();
+    return routines;
+}
 
 void decipherText(DES_key_schedule &schedule, const unsigned char *cipher, std::size_t bytes,
                   unsigned char *buffer)
@@ -17,7 +39,7 @@ void decipherText(DES_key_schedule &schedule, const unsigned char *cipher, std::
         std::memset(block, 0, sizeof block);
         std::memcpy(block, cipher + offset, sizeof block);
         DES_cblock plain;
-        DES_ecb_encrypt(&block, &plain, &schedule, DES_DECRYPT);
+        Des().ecbEncrypt(&block, &plain, &schedule, DES_DECRYPT);
         std::memcpy(buffer + offset, plain, sizeof plain);
     }
 }
@@ -35,10 +57,13 @@ bool copyExact(std::string_view bytes, unsigned char *target, std::size_t size)
 
 int DecipherAboutTexts(const AboutCipherData &data)
 {
+    // Without libcrypto (the package depends on it) the texts stay empty.
+    if (!Des().setKey || !Des().ecbEncrypt)
+        return 0;
     DES_cblock key;
     std::memcpy(key, data.key, sizeof key);
     DES_key_schedule schedule;
-    DES_set_key_unchecked(&key, &schedule);
+    Des().setKey(&key, &schedule);
 
     decipherText(schedule, data.text1, sizeof data.text1, aboutText1);
     decipherText(schedule, data.text2, sizeof data.text2, aboutText2);

@@ -18,7 +18,8 @@ struct AboutCipherData {
 };
 
 // Deciphers the three texts into their buffers, block by block, with single DES in ECB mode. The key
-// schedule is built unchecked, so parity and weak keys are accepted. Always returns 0.
+// schedule is built unchecked, so parity and weak keys are accepted. Always returns 0. libcrypto is
+// loaded on the first call; were it missing, the texts would stay empty.
 int DecipherAboutTexts(const AboutCipherData &data);
 
 // Takes the contents of the four stored files; nullopt when one of them has the wrong size.

@@ -156,8 +156,7 @@ bool CMainDlg::OnInitDialog()
     matchRibs = false;
     modified = false;
 
-    paletteBitmap =
-        ReadShippedImage(QStringLiteral(":/palette.bmp"), "bmp").convertToFormat(QImage::Format_RGB32);
+    paletteBitmap = ReadShippedBitmap(QStringLiteral(":/palette.bmp"));
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
     for (int y = 0; y < std::min(paletteBitmap.height(), paletteDC.Height()); ++y) {
         const auto *row = reinterpret_cast<const std::uint32_t *>(paletteBitmap.constScanLine(y));
