@@ -79,6 +79,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     layout->addWidget(clientArea);
     BuildControls();
     OnInitDialog();
+    NameControls();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -158,6 +159,7 @@ void CMainDlg::BuildMenu()
     item(file, "Печать...", kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
     item(file, "Выход", kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    BuildEditMenu();
     QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
     item(help, "Цвета", kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();
@@ -266,22 +268,32 @@ void CMainDlg::OnLButtonUp(int x, int y)
 {
     if (!paletteSampled)
         SamplePalette();
+    const CanopyKind kind = CurrentKind();
+    // The fill is recorded from the kind's picture, so a view still to be drawn is drawn first.
+    PaintIfDirty(kind);
+    const ClickExtras extras{mirror ? &PanelMap(kind) : nullptr, &history, &details};
     const ClickOutcome outcome =
-        ClickClientArea(canopySet, CurrentKind(), windowSurface, x, y, currentColour, matchRibs);
+        ClickClientArea(canopySet, kind, windowSurface, x, y, currentColour, matchRibs, extras);
     currentColour = outcome.colour;
     if (outcome.filled) {
         modified = true;
         clientArea->Present();
     }
+    if (outcome.recorded)
+        UpdateEditActions();
     if (outcome.onPalette)
         InvalidateRect(swatchRect, true);
 }
 
 void CMainDlg::OnClear()
 {
-    canopySet.ResetColors(CurrentKind());
-    modified = false;
+    const CanopyKind kind = CurrentKind();
+    BeginStep(kind);
+    canopySet.ResetColors(kind);
+    // A cleared canopy can be brought back and the order details may be unsaved: a change like any other.
+    modified = true;
     Invalidate(true);
+    CommitStep(kind);
 }
 
 void CMainDlg::OnMatchRibs()
@@ -292,6 +304,7 @@ void CMainDlg::OnMatchRibs()
 void CMainDlg::OnSelchangeTab()
 {
     Invalidate(true);
+    UpdateEditActions();
 }
 
 void CMainDlg::changeEvent(QEvent *event)
@@ -306,6 +319,8 @@ void CMainDlg::changeEvent(QEvent *event)
 bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tabCtrl && event->type() == QEvent::Wheel)
+        return true;
+    if (watched == clientArea && OnClientPointer(event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
@@ -407,6 +422,7 @@ void CMainDlg::OnFileOpen()
         OpenDesign(path);
     // The loaded view is drawn over what the drawing area holds, so the area is erased first.
     Invalidate(true);
+    CommitStep(CurrentKind());
 }
 
 QString CMainDlg::OpenDesign(const QString &path)
@@ -414,6 +430,7 @@ QString CMainDlg::OpenDesign(const QString &path)
     if (!paletteSampled)
         SamplePalette();
     CanopyKind kind = -1;
+    BeginStepOfAnyKind();
     const QString reason = OpenDesignFile(path, details, canopySet, kind);
     if (!reason.isEmpty()) {
         ShowFileError(reason);
@@ -448,14 +465,18 @@ QString CMainDlg::OpenFromOutside(const QString &path)
         return QStringLiteral("Изменённый рисунок оставлен, файл не открыт.");
     const QString error = OpenDesign(path);
     Invalidate(true);
+    CommitStep(CurrentKind());
     return error;
 }
 
 void CMainDlg::OnOptions()
 {
     COptionsDlg dialog(details, this);
-    if (dialogs.Run(dialog) == QDialog::Accepted)
+    BeginStep(CurrentKind());
+    if (dialogs.Run(dialog) == QDialog::Accepted) {
         modified = true;
+        CommitStep(CurrentKind());
+    }
 }
 
 void CMainDlg::OnFilePrint()

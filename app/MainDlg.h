@@ -2,16 +2,21 @@
 
 #include "app/SurfaceDrawing.h"
 #include "engine/CanopySet.h"
+#include "engine/PanelMap.h"
 #include "order/OrderDetails.h"
 #include "window/ClientLayout.h"
+#include "window/DesignHistory.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QPoint>
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ClientArea;
@@ -59,6 +64,10 @@ public:
     // Makes the file a save writes through; tests hand in one whose writes fail.
     using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
     void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
+    const CDesignHistory &History() const { return history; }
+    bool Mirror() const { return mirror; }
+    // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
+    QString ToolTipAt(QPoint p);
 
     void OnPaint();
     void OnLButtonUp(int x, int y);
@@ -95,6 +104,9 @@ public slots:
     void OnAbout();
     void OnMatchRibs();
     void OnSelchangeTab();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnMirror();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -117,6 +129,18 @@ private:
     std::tm LocalNow() const;
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
+    // Undo, redo and mirror colouring: the «Правка» menu and the steps it undoes.
+    void BuildEditMenu();
+    void NameControls();
+    void UpdateEditActions();
+    void PaintIfDirty(CanopyKind kind);
+    void BeginStep(CanopyKind kind);
+    void BeginStepOfAnyKind();
+    void CommitStep(CanopyKind kind);
+    void ShowStep(CanopyKind kind);
+    const CPanelMap &PanelMap(CanopyKind kind);
+    // Tooltips over the client area; true when the event was taken.
+    bool OnClientPointer(QEvent *event);
 
     UserDialogs &dialogs;
     OrderDetails details;
@@ -145,4 +169,11 @@ private:
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
     SaveFileMaker makeSaveFile;
+
+    CDesignHistory history;
+    bool mirror = false;
+    std::array<std::optional<CPanelMap>, 2> panelMaps;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *mirrorAction = nullptr;
 };

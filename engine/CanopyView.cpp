@@ -51,6 +51,8 @@ void CCanopyView::CopyToPicture(const RasterSurface &surface, const Rect &change
                     std::min(changed.right, kDrawAreaRight), std::min(changed.bottom, kDrawAreaBottom)};
     if (part.IsEmpty())
         return;
+    pictureChanges = UnionRect(pictureChanges, {part.left - kDrawAreaLeft, part.top - kDrawAreaTop,
+                                                part.right - kDrawAreaLeft, part.bottom - kDrawAreaTop});
     memSurface->BitBlt(part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - part.left,
                        part.bottom - part.top, surface, part.left, part.top);
 }

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PrintPage;
@@ -60,6 +61,15 @@ public:
     void MarkDirty() { dirty = true; }
     bool HasPicture() const { return !firstDraw; }
     const RasterSurface *Picture() const { return memSurface.get(); }
+    // The part of the picture written since the last call, in picture pixels. The undo history keeps its
+    // own copy of the picture up to date from it, so a click costs what it painted.
+    Rect TakePictureChanges() { return std::exchange(pictureChanges, Rect{}); }
+    // Only the undo history writes the picture itself, putting back the pixels of `part` a step changed.
+    RasterSurface *EditPicture(const Rect &part)
+    {
+        pictureChanges = UnionRect(pictureChanges, part);
+        return memSurface.get();
+    }
     std::size_t PendingCount() const { return pending.size(); }
 
 private:
@@ -74,4 +84,5 @@ private:
     bool firstDraw = true;
     // The picture is this surface's own pixel store: 542 x 185, the copy of the drawing area.
     std::unique_ptr<RasterSurface> memSurface;
+    Rect pictureChanges;
 };

@@ -3,14 +3,30 @@
 #include "engine/CanopySet.h"
 #include "engine/RasterSurface.h"
 
+class CDesignHistory;
+class CPanelMap;
+struct OrderDetails;
+
 // What a left-button release in the client area did, for the window to show and record.
 struct ClickOutcome {
     // The canopy took a fill: the drawing changed on the surface and the design is modified.
     bool filled = false;
     // The release was on the palette: the swatch is invalidated, whether or not the colour changed.
     bool onPalette = false;
+    // The fill changed the design and the history took it as a step.
+    bool recorded = false;
     // The colour in hand after the release.
     COLORREF colour = kWhite;
+};
+
+// What a fill does besides itself: mirror colouring and the undo record; each is off while null.
+struct ClickExtras {
+    // Mirror colouring: the kind's panel map, to find the clicked panel and fill its mirror as well.
+    const CPanelMap *mirrorMap = nullptr;
+    // Records an accepted fill, with everything the ribs and mirror rules filled with it, as one step.
+    // The kind's view must not be dirty, so that its picture is what the window shows.
+    CDesignHistory *history = nullptr;
+    const OrderDetails *details = nullptr;
 };
 
 // The main window's click rules on its client surface, after the palette has been sampled: a release in
@@ -18,4 +34,4 @@ struct ClickOutcome {
 // the panel colours back (spreading them to the cell with matchRibs); a release on the palette picks the
 // colour under it. Nothing here repaints.
 ClickOutcome ClickClientArea(CCanopySet &canopies, CanopyKind kind, RasterSurface &surface, int x, int y,
-                             COLORREF colourInHand, bool matchRibs);
+                             COLORREF colourInHand, bool matchRibs, const ClickExtras &extras = {});

@@ -69,6 +69,10 @@ enum CommandId : int {
     kCmdExit = 32774,
     kCmdColors = 32780,
     kCmdAbout = 32776,
+    // The «Правка» menu; undo and redo take the class library's standard ids as well.
+    kCmdUndo = 57643,
+    kCmdRedo = 57644,
+    kCmdMirror = 32802,
     // The program's own «Файл» items, beside the menu: after Print, before its separator.
     kCmdExportPicture = 32800,
     kCmdPrintPreview = 32801,

@@ -354,3 +354,13 @@ e2e_main_window_found() {
     done
     return 1
 }
+
+# Asks the program to end with its Exit button and answers No to the save prompt (No is the rightmost
+# button of the box), then waits for the program to end.
+e2e_exit_answering_no() {
+    e2e_click_client 612 192
+    e2e_wait_window '^Предупреждение$' 10
+    e2e_geometry "$WINDOW"
+    e2e_click_window "$WINDOW" $((WIN_W - 45)) $((WIN_H - 23))
+    e2e_wait_app_exit 20
+}

@@ -411,7 +411,7 @@ private slots:
             MenuItem(dlg, 57600)->trigger();
         else
             ClickButton(dlg, 1005);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.IsModified());
         QCOMPARE(dlg.CurrentKind(), kNineCell);
         QCOMPARE(PanelsInTable(dlg, kNineCell, kWhite).size(), 40);
         QCOMPARE(PanelsInTable(dlg, kSevenCell, red).size(), 5);
@@ -424,7 +424,7 @@ private slots:
         ClickTab(dlg, kSevenCell);
         dlg.Client()->repaint();
         QCOMPARE(PanelsOnScreen(dlg, kSevenCell, red).size(), 5);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.IsModified());
     }
 
     void tabsKeepEachKindsColours()

@@ -276,7 +276,7 @@ private slots:
         QVERIFY(dialogs.asked.empty());
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), kStillRunning);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.IsModified());
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), kWhite);
 
         Button(dlg, 1012)->setFocus();
@@ -667,7 +667,7 @@ private slots:
             {"check box", Action::CheckBox, -1},
             {"Options OK", Action::OptionsOk, 1},
             {"Options cancelled", Action::OptionsCancelled, -1},
-            {"Clear", Action::Clear, 0},
+            {"Clear", Action::Clear, 1},
             {"Save", Action::Save, 0},
             {"Save cancelled", Action::SaveCancelled, -1},
             {"Save failed", Action::SaveFailed, -1},

@@ -200,8 +200,11 @@ private slots:
     {
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        const QList<QAction *> menus = dlg.Menu()->actions();
-        QCOMPARE(menus.size(), 2);
+        // «Правка» stands between «Файл» and «Помощь»; those two keep their items as they were.
+        QList<QAction *> menus = dlg.Menu()->actions();
+        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus[1]->text(), QStringLiteral("Правка"));
+        menus.removeAt(1);
         QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
         QCOMPARE(menus[1]->text(), QStringLiteral("Помощь"));
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "canopy/Colour.h"
+#include "engine/RasterSurface.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CCanopyView;
+
+// What one action changed in a canopy view: the pixels of its picture and the colours of its panels, each
+// with its value before and after. It holds only what changed: runs of a row whose pixels went from one
+// colour to another, and the panels whose colour changed.
+class CViewChange
+{
+public:
+    bool Empty() const { return !redraw && pixels.empty() && colours.empty(); }
+    // Put back the pixels and colours as they were before the action, or as it left them. The caller
+    // shows the picture again (a paint of a view that is not dirty copies it to the window).
+    void Undo(CCanopyView &view) const { Apply(view, false); }
+    void Redo(CCanopyView &view) const { Apply(view, true); }
+
+    // Heap memory the change holds.
+    std::size_t Bytes() const;
+
+private:
+    friend class CViewCopy;
+
+    struct PixelRun {
+        std::uint16_t y;
+        std::uint16_t x;
+        std::uint16_t length;
+        std::uint32_t before; // pixel words, as the picture stores them
+        std::uint32_t after;
+    };
+    struct ColourChange {
+        int row;
+        COLORREF before;
+        COLORREF after;
+    };
+
+    void Apply(CCanopyView &view, bool forward) const;
+
+    // The view had never been drawn: its first picture is drawn from the table both ways.
+    bool redraw = false;
+    Rect bounds; // of the pixel runs, in picture pixels
+    std::vector<PixelRun> pixels;
+    std::vector<ColourChange> colours;
+};
+
+// A copy of one view's picture and panel colours that follows the view. Each time it is brought up to
+// date it copies only the part of the picture the view wrote since the last time, so recording a click
+// costs what the click painted. One copy follows a view: it takes the view's record of written parts.
+class CViewCopy
+{
+public:
+    // Brings the copy up to the view; what changed since the last time is not kept.
+    void Follow(CCanopyView &view) { Update(view, nullptr); }
+    // Brings the copy up to the view and gives what changed since the last time. The view's picture must
+    // be up to date: an action that marked the view dirty has been painted.
+    CViewChange Record(CCanopyView &view)
+    {
+        CViewChange change;
+        Update(view, &change);
+        return change;
+    }
+
+private:
+    void Update(CCanopyView &view, CViewChange *change);
+
+    bool hadPicture = false;
+    std::vector<std::uint32_t> pixels; // the picture row after row, when the view has one
+    std::vector<COLORREF> colours;     // one per panel row
+};
