@@ -64,11 +64,11 @@ class OrderFormPageTest : public OrderFormTest, public testing::WithParamInterfa
 TEST_P(OrderFormPageTest, EveryPositionAt600Dpi)
 {
     const KindLayout &k = GetParam();
-    details = {"XAOS", "120", "Vectran 500 ", "Softlink", "", 4, 3};
+    details = {"QUELLIN", "120", "Vectran 500 ", "Softlink", "", 4, 3};
 
     std::vector<Text> expected = {
         {300, 300, "Date: Mon, March 03, 2003, 14:05 "},
-        {300, 540, "CANOPY: XAOS"},
+        {300, 540, "CANOPY: QUELLIN"},
         {300, 780, "SIZE: 120"},
         {300, 1020, "LINKS: Softlink"},
         {300, 1260, "LINES: Vectran 500 "},
