@@ -1,10 +1,6 @@
 #include "MainWindowHarness.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
-#include <QUrl>
 
 using namespace harness;
 using Kind = ScriptedDialogs::Kind;
@@ -21,32 +17,6 @@ const QByteArray kNineCellFile = "9-cell canopy\r\n"
                                  "\r\n"
                                  "  Top:\r\n"
                                  "4T: RED\r\n";
-
-std::unique_ptr<QMimeData> Files(const QList<QUrl> &urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
-}
-
-bool DragEnters(CMainDlg &dlg, const QMimeData &data)
-{
-    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    enter.ignore();
-    QCoreApplication::sendEvent(&dlg, &enter);
-    return enter.isAccepted();
-}
-
-// A drag of the file that enters the window and is dropped on it, as a file manager makes it.
-void Drop(CMainDlg &dlg, const QString &path)
-{
-    const auto data = Files({QUrl::fromLocalFile(path)});
-    QVERIFY(DragEnters(dlg, *data));
-    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&dlg, &drop);
-    QVERIFY(drop.isAccepted());
-    Settle();
-}
 
 } // namespace
 

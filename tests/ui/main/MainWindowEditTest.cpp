@@ -20,15 +20,6 @@ int PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
     return count;
 }
 
-// The drawing area of the window surface, pixel by pixel.
-QImage DrawingArea(CMainDlg &dlg)
-{
-    RasterSurface &s = dlg.Surface();
-    const QImage image(reinterpret_cast<const uchar *>(s.Bits()), s.Width(), s.Height(), s.BytesPerLine(),
-                       QImage::Format_RGB32);
-    return image.copy(10, 33, 542, 185);
-}
-
 void Undo(CMainDlg &dlg)
 {
     QTest::keySequence(&dlg, QKeySequence(QKeySequence::Undo));

@@ -12,16 +12,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
+#include <QUrl>
 
 #include <cstring>
+#include <memory>
 
 // A main window driven the way a user drives it: clicks on its client area and its controls, with every
 // blocking question answered from a script.
@@ -184,6 +190,41 @@ inline bool WriteAll(const QString &path, const QByteArray &bytes)
 inline QByteArray Encoded(CMainDlg &dlg)
 {
     return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
+}
+
+// The drawing area of the window surface, pixel by pixel.
+inline QImage DrawingArea(CMainDlg &dlg)
+{
+    RasterSurface &s = dlg.Surface();
+    const QImage image(reinterpret_cast<const uchar *>(s.Bits()), s.Width(), s.Height(), s.BytesPerLine(),
+                       QImage::Format_RGB32);
+    return image.copy(10, 33, 542, 185);
+}
+
+inline std::unique_ptr<QMimeData> Files(const QList<QUrl> &urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+inline bool DragEnters(CMainDlg &dlg, const QMimeData &data)
+{
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QCoreApplication::sendEvent(&dlg, &enter);
+    return enter.isAccepted();
+}
+
+// A drag of the file that enters the window and is dropped on it, as a file manager makes it.
+inline void Drop(CMainDlg &dlg, const QString &path)
+{
+    const auto data = Files({QUrl::fromLocalFile(path)});
+    QVERIFY(DragEnters(dlg, *data));
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dlg, &drop);
+    QVERIFY(drop.isAccepted());
+    Settle();
 }
 
 } // namespace harness

@@ -1,9 +1,11 @@
 #include "MainWindowHarness.h"
 #include "app/MainApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMap>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -11,6 +13,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 using namespace harness;
 
@@ -35,15 +39,17 @@ template <typename T> T *Shown()
     return nullptr;
 }
 
-// Runs the program's start-up with `file` given, and `check` once the main window runs; the run ends
-// when the check closes the window. False when the window never showed up.
-bool RunWithStartFile(CMainApp &app, const QString &file, const std::function<void(CMainDlg &)> &check)
+// Runs the program's start-up with `file` given, and `check` once the main window runs (and, with
+// `afterBoxes`, once no message box is in front of it); the run ends when the check closes the window.
+// False when the window never showed up.
+bool RunWithStartFile(CMainApp &app, const QString &file, const std::function<void(CMainDlg &)> &check,
+                      bool afterBoxes = false)
 {
     bool ran = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dlg = Shown<CMainDlg>();
-        if (!dlg || ran)
+        if (!dlg || ran || (afterBoxes && Shown<QMessageBox>()))
             return;
         ran = true;
         poll.stop();
@@ -71,6 +77,45 @@ template <typename T> bool TriggerAndLook(QAction *item, const std::function<voi
     poll.start(20);
     item->trigger();
     return seen;
+}
+
+// Answers every message box that comes up: No to a question (the save prompt at the end of a run),
+// Enter to a message, whose caption it keeps.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto *box = Shown<QMessageBox>();
+            if (!box)
+                return;
+            if (QAbstractButton *no = box->button(QMessageBox::No)) {
+                no->click();
+                return;
+            }
+            messages << box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start(10);
+    }
+    QStringList messages;
+
+private:
+    QTimer poll;
+};
+
+// A design as the window saves it: the panels filled by `clicks` (fabric, panel) on a seven-cell
+// canopy, under the name given.
+QByteArray SavedDesign(const char *name, std::initializer_list<std::pair<const char *, const char *>> clicks)
+{
+    ScriptedDialogs dialogs;
+    CMainDlg dlg(dialogs);
+    if (!Show(dlg))
+        return {};
+    for (const auto &[code, panel] : clicks)
+        Colour(dlg, code, panel);
+    return Encoded(dlg).replace("Name: \r\n", QByteArray("Name: ") + name + "\r\n");
 }
 
 } // namespace
@@ -178,6 +223,96 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(text, QStringLiteral("Ошибка"));
         QCOMPARE(caption, QStringLiteral("Не удается открыть файл!"));
+    }
+
+    // The start file and a dropped file are each one step, as Open is: Undo gives back the design and
+    // the picture from before it, Redo the file; a file that does not open adds no step.
+    void anOpenedDesignIsOneStep_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<bool>("errorBox");
+        QTest::newRow("start file") << "arcwing.txt"
+                                    << "" << false;
+        QTest::newRow("drop after a start file") << "arcwing.txt"
+                                                 << "brisa.txt" << false;
+        QTest::newRow("drop on the empty design") << ""
+                                                  << "brisa.txt" << false;
+        QTest::newRow("missing start file") << "gone.txt"
+                                            << "" << true;
+        QTest::newRow("dropped missing file") << "arcwing.txt"
+                                              << "gone.txt" << true;
+        QTest::newRow("dropped file that is no design") << "arcwing.txt"
+                                                        << "notes.txt" << true;
+    }
+    void anOpenedDesignIsOneStep()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, drop);
+        QFETCH(bool, errorBox);
+        QTemporaryDir dir;
+        const QMap<QString, QByteArray> files{
+            {"arcwing.txt", SavedDesign("Arcwing", {{"RED", "1T"}, {"GOL", "2B"}, {"NBL", "SL"}})},
+            {"brisa.txt", SavedDesign("Brisa 7", {{"LEM", "4T"}, {"KGR", " 1R"}})},
+            {"notes.txt", "Packing list\r\nrisers\r\n"}};
+        for (auto f = files.begin(); f != files.end(); ++f)
+            QVERIFY(WriteAll(dir.filePath(f.key()), f.value()));
+        QList<QByteArray> designs; // the empty design, then each file that opened
+        QList<QImage> pictures;
+        {
+            ScriptedDialogs dialogs;
+            CMainDlg empty(dialogs);
+            QVERIFY(Show(empty));
+            designs << Encoded(empty);
+            pictures << DrawingArea(empty);
+        }
+
+        BoxAnswerer boxes;
+        bool checked = false;
+        const auto opened = [&](CMainDlg &dlg, const QString &name) {
+            if (!files.contains(name) || name == QStringLiteral("notes.txt"))
+                return;
+            Settle();
+            designs << files[name];
+            // Each file shows a picture of its own, so the pictures compared below can tell them apart.
+            QVERIFY(DrawingArea(dlg) != pictures.back());
+            pictures << DrawingArea(dlg);
+        };
+        const QString startPath = start.isEmpty() ? QString() : dir.filePath(start);
+        QVERIFY(RunWithStartFile(
+            app, startPath,
+            [&](CMainDlg &dlg) {
+                opened(dlg, start);
+                if (!drop.isEmpty()) {
+                    Drop(dlg, dir.filePath(drop));
+                    opened(dlg, drop);
+                }
+                QCOMPARE(Encoded(dlg), designs.back());
+                QVERIFY(!dlg.IsModified());
+                QAction *undo = MenuItem(dlg, kCmdUndo);
+                QAction *redo = MenuItem(dlg, kCmdRedo);
+                for (qsizetype step = designs.size() - 1; step > 0; --step) {
+                    QVERIFY(undo->isEnabled());
+                    undo->trigger();
+                    Settle();
+                    QCOMPARE(Encoded(dlg), designs[step - 1]);
+                    QCOMPARE(DrawingArea(dlg), pictures[step - 1]);
+                }
+                QVERIFY(!undo->isEnabled());
+                for (qsizetype step = 1; step < designs.size(); ++step) {
+                    QVERIFY(redo->isEnabled());
+                    redo->trigger();
+                    Settle();
+                    QCOMPARE(Encoded(dlg), designs[step]);
+                    QCOMPARE(DrawingArea(dlg), pictures[step]);
+                }
+                QVERIFY(!redo->isEnabled());
+                checked = true;
+            },
+            true));
+        QVERIFY(checked);
+        QCOMPARE(boxes.messages,
+                 errorBox ? QStringList{QStringLiteral("Не удается открыть файл!")} : QStringList{});
     }
 
 private:
