@@ -253,10 +253,10 @@ private slots:
         QTemporaryDir dir;
         const QMap<QString, QByteArray> files{
             {"arcwing.txt", SavedDesign("Arcwing", {{"RED", "1T"}, {"GOL", "2B"}, {"NBL", "SL"}})},
-            {"brisa.txt", SavedDesign("Brisa 7", {{"LEM", "4T"}, {"KGR", " 1R"}})},
-            {"notes.txt", "Packing list\r\nrisers\r\n"}};
+            {"brisa.txt", SavedDesign("Brisa 7", {{"LEM", "4T"}, {"KGR", " 1R"}})}};
         for (auto f = files.begin(); f != files.end(); ++f)
             QVERIFY(WriteAll(dir.filePath(f.key()), f.value()));
+        QVERIFY(WriteAll(dir.filePath(QStringLiteral("notes.txt")), "Packing list\r\nrisers\r\n"));
         QList<QByteArray> designs; // the empty design, then each file that opened
         QList<QImage> pictures;
         {
@@ -270,7 +270,7 @@ private slots:
         BoxAnswerer boxes;
         bool checked = false;
         const auto opened = [&](CMainDlg &dlg, const QString &name) {
-            if (!files.contains(name) || name == QStringLiteral("notes.txt"))
+            if (!files.contains(name))
                 return;
             Settle();
             designs << files[name];
