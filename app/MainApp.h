@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class UserDialogs;
+
 // Loads Qt's own Russian texts (standard buttons, file and print dialogs), whatever the locale: the
 // program speaks Russian. False when the translation is not installed; Qt's texts then stay English.
 bool InstallQtTranslation();
@@ -15,10 +17,14 @@ public:
     // A design the main window opens as soon as it runs, as Open would; none when empty.
     void SetStartFile(const QString &path) { startFile = path; }
 
+    // Where the main window asks the user; the real dialogs unless another is set (tests script theirs).
+    void SetDialogs(UserDialogs *answering) { dialogs = answering; }
+
     // Constructs, runs and destroys the main window; false, so no message loop of its own follows.
     bool InitInstance();
 
 private:
     QApplication application;
     QString startFile;
+    UserDialogs *dialogs = nullptr;
 };
