@@ -197,9 +197,9 @@ void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
 
 void CMainDlg::OnPaint()
 {
-    // The client area was erased, or may have been: the design draws all of it again, and the texts go
-    // over it.
-    design.Repaint();
+    // Where the client area was erased it shows the window colour; the design draws every area on it
+    // again, and the texts go over them.
+    design.Repaint(false);
     design.TakeDirty();
     DrawTexts({0, 0, kClientWidth, kClientHeight});
 

@@ -25,7 +25,7 @@ CCanopyDesign::CCanopyDesign()
     for (const CanopyKind kind : {kSevenCell, kNineCell})
         RecordOf(kind).savedBytes = EncodeDesignFile(kind, details, canopies);
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
-    Repaint();
+    Repaint(true);
 }
 
 bool CCanopyDesign::SetPalettePicture(std::string_view bmp)
@@ -46,9 +46,10 @@ Rect CCanopyDesign::TakeDirty()
     return taken;
 }
 
-void CCanopyDesign::Repaint()
+void CCanopyDesign::Repaint(bool erase)
 {
-    surface.FillRect(kWholeClient, kWindowColour);
+    if (erase)
+        surface.FillRect(kWholeClient, kWindowColour);
     DrawSwatch();
     DrawEdge(surface, kLegendRect, EdgeStyle::Etched);
     DrawPalette();

@@ -38,8 +38,9 @@ public:
     RasterSurface &Surface() { return surface; }
     // The part of the surface drawn since the last call.
     Rect TakeDirty();
-    // Draws the whole surface anew, as after an erase of the whole client area.
-    void Repaint();
+    // Draws every area of the surface anew: the swatch, the frames, the palette picture and the canopy,
+    // over the window colour everywhere else when `erase` (as after an erase of the whole client area).
+    void Repaint(bool erase);
 
     const CCanopySet &Canopies() const { return canopies; }
     const OrderDetails &Details() const { return details; }
