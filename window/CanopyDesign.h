@@ -89,7 +89,7 @@ public:
               const std::string &path);
     // The bytes a Save of the shown kind writes.
     std::string SaveBytes() const;
-    // The shown kind was written to `path` as SaveBytes gave it.
+    // The kind was written to `path`, as SaveBytes gave it while that kind was shown.
     void Saved(CanopyKind kind, const std::string &path);
     // The order details accepted in their dialog; false when they are the same, and then no step is made.
     bool SetDetails(const OrderDetails &accepted);
