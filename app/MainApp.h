@@ -2,18 +2,24 @@
 
 #include <QApplication>
 
-// Loads Qt's own Russian texts (standard buttons, file and print dialogs), whatever the locale: the
-// program speaks Russian. False when the translation is not installed; Qt's texts then stay English.
+class UserDialogs;
+
+// Loads and installs the Russian interface with Qt's own Russian texts (standard buttons, file and print
+// dialogs). False when Qt's translation is not installed; Qt's texts then stay English.
 bool InstallQtTranslation();
 
 // The application object: it exists for the whole run, and its start-up runs the main window modally.
 class CMainApp
 {
 public:
+    // Speaks the language loaded before (LoadUiTranslations), else the desktop's.
     CMainApp(int &argc, char **argv);
 
     // A design the main window opens as soon as it runs, as Open would; none when empty.
     void SetStartFile(const QString &path) { startFile = path; }
+
+    // Where the main window asks the user; the real dialogs unless another is set (tests script theirs).
+    void SetDialogs(UserDialogs *answering) { dialogs = answering; }
 
     // Constructs, runs and destroys the main window; false, so no message loop of its own follows.
     bool InitInstance();
@@ -21,4 +27,5 @@ public:
 private:
     QApplication application;
     QString startFile;
+    UserDialogs *dialogs = nullptr;
 };
