@@ -57,7 +57,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 
     text1 = Static(this, 1037, 77, 14, 106, 8);
     text2 = Static(this, 1038, 77, 27, 161, 8);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setGeometry(DialogRect(199, 7, 50, 14));
     ok->setDefault(true);
@@ -76,7 +76,7 @@ bool CAboutDlg::OnInitDialog()
     const QByteArray t3 = ReadResource(":/about/text3.des");
     if (const auto data = MakeAboutCipherData(View(key), View(t1), View(t2), View(t3)))
         DecipherAboutTexts(*data);
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     text1->setText(BufferText(aboutText1));
     text2->setText(BufferText(aboutText2));
     text3->setText(BufferText(aboutText3));

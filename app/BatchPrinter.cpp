@@ -3,6 +3,7 @@
 #include "app/DesignFiles.h"
 #include "app/DesignPicture.h"
 #include "app/FormPrinter.h"
+#include "app/UserTexts.h"
 #include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
 #include "window/CanopyDesign.h"
@@ -12,9 +13,12 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <cerrno>
-
 namespace {
+
+std::string InputOutputError()
+{
+    return FileErrorText(FileErrorReason::InputOutput).toStdString();
+}
 
 // The file states when it was made, which Qt takes from the clock; a fixed date replaces it so the same
 // call makes the same bytes.
@@ -77,21 +81,21 @@ std::string BatchPrinter::WriteForm(const std::string &path)
     // form replaces the file only through Save's own path, once the draft is known to be whole.
     const QTemporaryDir scratch;
     if (!scratch.isValid())
-        return FileErrorReason(EIO);
+        return InputOutputError();
     const QString draft = scratch.filePath(QStringLiteral("form.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(draft);
     if (!PrintFormOn(printer, design->Details(), design->Canopies(), design->ShownKind(), formDate))
-        return FileErrorReason(EIO);
+        return InputOutputError();
     QFile file(draft);
     if (!file.open(QIODevice::ReadOnly))
-        return FileErrorReason(EIO);
+        return InputOutputError();
     const QByteArray bytes = file.readAll();
     std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!bytes.trimmed().endsWith("%%EOF") || (dateFixed && !StampCreationDate(pdf, formDate)))
-        return FileErrorReason(EIO);
+        return InputOutputError();
     return WriteReplacing(path, pdf);
 }
 
@@ -100,6 +104,6 @@ std::string BatchPrinter::WritePicture(const std::string &path)
     const QByteArray png =
         PngBytes(DesignPicture(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale));
     if (png.isEmpty())
-        return FileErrorReason(EIO);
+        return InputOutputError();
     return WriteReplacing(path, png.toStdString());
 }

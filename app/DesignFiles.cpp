@@ -1,5 +1,6 @@
 #include "app/DesignFiles.h"
 
+#include "app/UserTexts.h"
 #include "design/DesignFile.h"
 #include "design/FileErrorReason.h"
 #include "design/FileInputBuffer.h"
@@ -22,11 +23,6 @@
 
 namespace {
 
-QString Reason(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Qt keeps the system's error number only in its text, so the number is taken right after the call
 // that failed; Qt's own error kind stands in where the number was lost.
 QString ReasonFor(int errorNumber, QFileDevice::FileError error)
@@ -44,12 +40,12 @@ QString ReasonFor(int errorNumber, QFileDevice::FileError error)
             break;
         }
     }
-    return Reason(FileErrorReason(errorNumber));
+    return FileErrorText(ReasonForError(errorNumber));
 }
 
 QString NotRegularReason(mode_t mode)
 {
-    return S_ISDIR(mode) ? Reason(FileErrorReason(EISDIR)) : Reason(kNotRegularFileReason);
+    return FileErrorText(S_ISDIR(mode) ? FileErrorReason::IsFolder : FileErrorReason::NotRegularFile);
 }
 
 class Descriptor
@@ -161,7 +157,7 @@ QString OpenDesignFile(const QString &path, OrderDetails &details, CCanopySet &c
         return ReasonFor(source->error(), QFileDevice::ReadError);
     }
     if (found < 0)
-        return Reason(kNotDesignFileReason);
+        return FileErrorText(FileErrorReason::NotDesignFile);
     details = std::move(read);
     kind = found;
     return {};

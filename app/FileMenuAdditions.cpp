@@ -4,6 +4,7 @@
 #include "window/ClientLayout.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -19,12 +20,15 @@ void AddFileMenuAdditions(CMainDlg &window)
     for (qsizetype i = 0; i < items.size(); ++i)
         if (!items[i]->isSeparator() && items[i]->data().toInt() == kCmdPrint)
             before = items.value(i + 1);
+    // Translated beside the window's own items, so their mnemonics are chosen together.
     const auto insert = [&](const char *text, int id, void (CMainDlg::*handler)()) {
-        auto *action = new QAction(QString::fromUtf8(text), file);
+        auto *action = new QAction(QCoreApplication::translate("CMainDlg", text), file);
         action->setData(id);
         QObject::connect(action, &QAction::triggered, &window, handler);
         file->insertAction(before, action);
     };
-    insert("Экспорт рисунка...", kCmdExportPicture, &CMainDlg::OnExportPicture);
-    insert("Предварительный просмотр...", kCmdPrintPreview, &CMainDlg::OnFilePrintPreview);
+    insert(QT_TRANSLATE_NOOP("CMainDlg", "&Экспорт рисунка..."), kCmdExportPicture,
+           &CMainDlg::OnExportPicture);
+    insert(QT_TRANSLATE_NOOP("CMainDlg", "П&редварительный просмотр..."), kCmdPrintPreview,
+           &CMainDlg::OnFilePrintPreview);
 }

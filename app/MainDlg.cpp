@@ -11,7 +11,7 @@
 #include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
-#include "canopy/FabricPalette.h"
+#include "app/UserTexts.h"
 #include "design/FileErrorReason.h"
 #include "window/WindowColours.h"
 
@@ -34,16 +34,28 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cerrno>
-
 namespace {
 
 // Each line begins with the spaces shown; lines are separated by a line feed.
-const char *const asteriskLegend = " *   - не применяется для запасок\n"
-                                   " **  - нет такой ткани нулевой проницаемости.";
-const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
-                                    " изготовлен ваш купол, могут отличаться\n"
-                                    " от данных образцов";
+const char *const asteriskLegend =
+    QT_TRANSLATE_NOOP("CMainDlg", " *   - не применяется для запасок\n"
+                                  " **  - нет такой ткани нулевой проницаемости.");
+const char *const shadeDisclaimer =
+    QT_TRANSLATE_NOOP("CMainDlg", " Реальные оттенки ткани, из которой будет\n"
+                                  " изготовлен ваш купол, могут отличаться\n"
+                                  " от данных образцов");
+
+struct ButtonText {
+    ControlId id;
+    const char *text;
+};
+constexpr ButtonText kButtonTexts[] = {
+    {kIdColors, QT_TRANSLATE_NOOP("CMainDlg", "Цвета")},
+    {kIdClear, QT_TRANSLATE_NOOP("CMainDlg", "Очистить")},
+    {kIdOptions, QT_TRANSLATE_NOOP("CMainDlg", "Опции")},
+    {kIdPrint, QT_TRANSLATE_NOOP("CMainDlg", "Печать")},
+    {kIdExit, QT_TRANSLATE_NOOP("CMainDlg", "Выход")},
+};
 
 // The one local file a drag carries, or nothing.
 QString DraggedFile(const QMimeData *data)
@@ -142,27 +154,29 @@ void CMainDlg::BuildControls()
 
 void CMainDlg::BuildMenu()
 {
-    const auto item = [this](QMenu *menu, const char *text, int id, auto handler) {
-        QAction *action = menu->addAction(QString::fromUtf8(text));
+    const auto item = [this](QMenu *menu, const QString &text, int id, auto handler) {
+        QAction *action = menu->addAction(text);
         action->setData(id);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu *file = menuBar->addMenu(QStringLiteral("Файл"));
-    item(file, "Открыть...", kCmdOpen, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
-    item(file, "Сохранить...", kCmdSave, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
-    item(file, "Очистить", kCmdClear, &CMainDlg::OnClear);
+    // Each title and item has a mnemonic of its own within its menu; the texts read as specified once
+    // the underline is taken away.
+    QMenu *file = menuBar->addMenu(tr("&Файл"));
+    item(file, tr("&Открыть..."), kCmdOpen, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
+    item(file, tr("&Сохранить..."), kCmdSave, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
+    item(file, tr("О&чистить"), kCmdClear, &CMainDlg::OnClear);
     file->addSeparator();
-    item(file, "Опции", kCmdOptions, &CMainDlg::OnOptions);
+    item(file, tr("Оп&ции"), kCmdOptions, &CMainDlg::OnOptions);
     file->addSeparator();
-    item(file, "Печать...", kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
+    item(file, tr("&Печать..."), kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
-    item(file, "Выход", kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
     BuildEditMenu();
-    QMenu *help = menuBar->addMenu(QStringLiteral("Помощь"));
-    item(help, "Цвета", kCmdColors, &CMainDlg::OnColors);
+    QMenu *help = menuBar->addMenu(tr("По&мощь"));
+    item(help, tr("&Цвета"), kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();
-    item(help, "&О программе", kCmdAbout, &CMainDlg::OnAbout);
+    item(help, tr("&О программе"), kCmdAbout, &CMainDlg::OnAbout);
 }
 
 bool CMainDlg::OnInitDialog()
@@ -171,15 +185,14 @@ bool CMainDlg::OnInitDialog()
     const QByteArray bmp = palette.open(QIODevice::ReadOnly) ? palette.readAll() : QByteArray();
     design.SetPalettePicture({bmp.constData(), static_cast<std::size_t>(bmp.size())});
 
-    if (tabCtrl->addTab(QStringLiteral("7 секций   ")) != 0 ||
-        tabCtrl->addTab(QStringLiteral("9 секций   ")) != 1)
+    if (tabCtrl->addTab(tr("7 секций   ")) != 0 || tabCtrl->addTab(tr("9 секций   ")) != 1)
         return false;
 
     BuildMenu();
 
-    for (const ButtonPlace &b : kButtons)
-        clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
-    matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
+    for (const ButtonText &b : kButtonTexts)
+        clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(tr(b.text));
+    matchRibsBox->setText(tr("Соответствие цвета нервюр цвету секций"));
 
     tabCtrl->setFocus();
     return true;
@@ -232,18 +245,16 @@ void CMainDlg::DrawTexts(const Rect &part)
     if (touches(swatchRect))
         swatchPatch.Paint(s, swatchRect, (std::uint64_t{kWindowColour} << 32) | inHand, [&] {
             paintText([&](QPainter &painter) {
-                const int row = std::max(FindPaletteIndex(inHand), 0);
-                DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
-                                inHand ^ kWhite, true);
+                DrawSurfaceText(painter, swatchRect, FabricName(FabricRowOf(inHand)), inHand ^ kWhite, true);
             });
         });
     if (touches(legend))
         legendPatch.Paint(s, legend, kWindowColour, [&] {
             paintText([&](QPainter &painter) {
-                DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
+                DrawSurfaceText(painter, legend, tr(asteriskLegend), kBlack, false);
                 DrawSurfaceText(painter,
                                 {legend.left, legend.top + kLegendLineStep, legend.right, legend.bottom},
-                                QString::fromUtf8(shadeDisclaimer), kBlack, false);
+                                tr(shadeDisclaimer), kBlack, false);
             });
         });
 }
@@ -311,8 +322,7 @@ bool CMainDlg::eventFilter(QObject *watched, QEvent *event)
 
 bool CMainDlg::AskSave()
 {
-    if (!dialogs.AskYesNo(this, QStringLiteral("Рисунок был изменен! Сохранить?"),
-                          QStringLiteral("Предупреждение")))
+    if (!dialogs.AskYesNo(this, tr("Рисунок был изменен! Сохранить?"), tr("Предупреждение")))
         return true;
     return SaveDesign();
 }
@@ -372,7 +382,7 @@ void CMainDlg::keyPressEvent(QKeyEvent *event)
 
 void CMainDlg::ShowFileError(const QString &reason)
 {
-    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"), reason);
+    dialogs.ShowMessage(this, tr("Ошибка"), tr("Не удается открыть файл!"), reason);
 }
 
 void CMainDlg::UpdateCaption()
@@ -461,7 +471,7 @@ void CMainDlg::dropEvent(QDropEvent *event)
 QString CMainDlg::OpenFromOutside(const QString &path)
 {
     if (!AskSaveEachKind())
-        return QStringLiteral("Изменённый рисунок оставлен, файл не открыт.");
+        return tr("Изменённый рисунок оставлен, файл не открыт.");
     const QString error = OpenDesign(path);
     Invalidate(true);
     return error;
@@ -518,7 +528,7 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
     const QByteArray png =
         PngBytes(DesignPicture(design.Surface(), design.ShownKind(), design.Canopies(), scale));
     const QString reason =
-        png.isEmpty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png.toStdString());
+        png.isEmpty() ? FileErrorText(FileErrorReason::InputOutput) : WriteReplacing(path, png.toStdString());
     if (!reason.isEmpty())
         ShowFileError(reason);
     return reason;

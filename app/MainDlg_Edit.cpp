@@ -1,11 +1,11 @@
 // CMainDlg: the «Правка» menu (undo, redo, mirror colouring), the texts of what the pointer is over and
-// the accessible names of the controls. The rules themselves live in the core: the history and the
-// texts in window/, the mirror map and the panel under the pointer in engine/.
+// the accessible names of the controls. The rules themselves live in the core: the history and what a
+// panel is in window/, the mirror map and the panel under the pointer in engine/.
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
-#include "canopy/FabricPalette.h"
+#include "app/UserTexts.h"
 #include "window/ClientLayout.h"
-#include "window/PanelTexts.h"
+#include "window/PanelDescription.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,19 +18,19 @@
 
 void CMainDlg::BuildEditMenu()
 {
-    QMenu *edit = menuBar->addMenu(QStringLiteral("Правка"));
-    const auto item = [&](const char *text, int id, void (CMainDlg::*handler)()) {
-        QAction *action = edit->addAction(QString::fromUtf8(text));
+    QMenu *edit = menuBar->addMenu(tr("&Правка"));
+    const auto item = [&](const QString &text, int id, void (CMainDlg::*handler)()) {
+        QAction *action = edit->addAction(text);
         action->setData(id);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    undoAction = item("Отменить", kCmdUndo, &CMainDlg::OnEditUndo);
+    undoAction = item(tr("&Отменить"), kCmdUndo, &CMainDlg::OnEditUndo);
     undoAction->setShortcuts(QKeySequence::Undo);
-    redoAction = item("Повторить", kCmdRedo, &CMainDlg::OnEditRedo);
+    redoAction = item(tr("&Повторить"), kCmdRedo, &CMainDlg::OnEditRedo);
     redoAction->setShortcuts(QKeySequence::Redo);
     edit->addSeparator();
-    mirrorAction = item("Зеркальная раскраска", kCmdMirror, &CMainDlg::OnMirror);
+    mirrorAction = item(tr("&Зеркальная раскраска"), kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);
     mirrorAction->setChecked(design.Mirror());
     UpdateEditActions();
@@ -38,16 +38,16 @@ void CMainDlg::BuildEditMenu()
 
 void CMainDlg::NameControls()
 {
-    tabCtrl->setAccessibleName(QStringLiteral("Купол: число секций"));
+    tabCtrl->setAccessibleName(tr("Купол: число секций"));
     for (QPushButton *button : clientArea->findChildren<QPushButton *>())
         button->setAccessibleName(button->text());
     matchRibsBox->setAccessibleName(matchRibsBox->text());
-    menuBar->setAccessibleName(QStringLiteral("Меню"));
-    clientArea->setAccessibleName(QStringLiteral("Рисунок купола и палитра тканей"));
+    menuBar->setAccessibleName(tr("Меню"));
+    clientArea->setAccessibleName(tr("Рисунок купола и палитра тканей"));
     clientArea->setAccessibleDescription(
-        QStringLiteral("Вверху рисунок купола: щелчок по панели закрашивает её выбранной тканью. "
-                       "Внизу палитра из двадцати тканей: щелчок по образцу выбирает ткань, "
-                       "её название показано над палитрой."));
+        tr("Вверху рисунок купола: щелчок по панели закрашивает её выбранной тканью. "
+           "Внизу палитра из двадцати тканей: щелчок по образцу выбирает ткань, "
+           "её название показано над палитрой."));
     // What the pointer is over is told in a tooltip, and changes as it moves from panel to panel.
     clientArea->setMouseTracking(true);
     clientArea->installEventFilter(this);
@@ -85,12 +85,13 @@ QString CMainDlg::ToolTipAt(QPoint p)
     const CanopyKind kind = CurrentKind();
     if (ClickInside(kDrawRect, x, y)) {
         const CCanopyView *view = design.Canopies().View(kind);
-        const int row = view ? design.PanelMap(kind).PanelAt(x, y) : -1;
-        return row < 0 ? QString() : QString::fromStdString(PanelDescription(*view, row));
+        const std::optional<PanelDescription> panel =
+            view ? DescribePanel(*view, design.PanelMap(kind).PanelAt(x, y)) : std::nullopt;
+        return panel ? PanelText(*panel) : QString();
     }
     if (ClickInside(kPaletteRect, x, y)) {
         const int row = SwatchAt(x - kPaletteRect.left, y - kPaletteRect.top);
-        return row < 0 ? QString() : QString::fromStdString(FabricDescription(row));
+        return row < 0 ? QString() : FabricText(row);
     }
     return {};
 }

@@ -102,7 +102,7 @@ void ExplainRefusal(QWidget &box, const QString &after, const TypedEdit &typed)
     const bool unencodable =
         std::any_of(put.begin(), put.end(), [](QChar c) { return !IsCp1251Encodable(c.unicode()); });
     if (unencodable)
-        ShowNote(box, QStringLiteral("Этот знак нельзя сохранить в заказе"));
+        ShowNote(box, COptionsDlg::tr("Этот знак нельзя сохранить в заказе"));
 }
 
 void ApplyRule(QLineEdit &edit, const TypingRule &rule, QString &lastText)
@@ -118,9 +118,9 @@ void ApplyRule(QLineEdit &edit, const TypingRule &rule, QString &lastText)
     lastText = result;
 }
 
-QLabel *AddLabel(QWidget *dialog, const char *text, QRect rect)
+QLabel *AddLabel(QWidget *dialog, const QString &text, QRect rect)
 {
-    auto *label = new QLabel(QString::fromUtf8(text), dialog);
+    auto *label = new QLabel(text, dialog);
     label->setGeometry(rect);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -130,7 +130,7 @@ QLabel *AddLabel(QWidget *dialog, const char *text, QRect rect)
 
 COptionsDlg::COptionsDlg(OrderDetails &details, QWidget *parent) : QDialog(parent), details(details)
 {
-    setWindowTitle(QStringLiteral("Опции"));
+    setWindowTitle(tr("Опции"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
@@ -143,11 +143,11 @@ COptionsDlg::COptionsDlg(OrderDetails &details, QWidget *parent) : QDialog(paren
 
 void COptionsDlg::CreateControls()
 {
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("1"));
     okButton->setGeometry(DialogRect(130, 97, 50, 14));
 
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("2"));
     cancelButton->setGeometry(DialogRect(218, 97, 50, 14));
 
@@ -160,14 +160,14 @@ void COptionsDlg::CreateControls()
     nameEdit->setObjectName(QStringLiteral("1022"));
     nameEdit->setGeometry(DialogRect(47, 7, 87, 13));
 
-    AddLabel(this, "Купол:", DialogRect(7, 7, 35, 11));
-    AddLabel(this, "Стропы:", DialogRect(23, 29, 34, 10));
+    AddLabel(this, tr("Купол:"), DialogRect(7, 7, 35, 11));
+    AddLabel(this, tr("Стропы:"), DialogRect(23, 29, 34, 10));
 
     linesList = new QComboBox(this);
     linesList->setObjectName(QStringLiteral("1020"));
     linesList->setGeometry(DialogRect(23, 41, 108, kClosedListHeight));
 
-    AddLabel(this, "Размер:", DialogRect(133, 7, 36, 13));
+    AddLabel(this, tr("Размер:"), DialogRect(133, 7, 36, 13));
 
     sizeEdit = new QLineEdit(this);
     sizeEdit->setObjectName(QStringLiteral("1023"));
@@ -177,7 +177,7 @@ void COptionsDlg::CreateControls()
     linksList->setObjectName(QStringLiteral("1032"));
     linksList->setGeometry(DialogRect(23, 74, 103, kClosedListHeight));
 
-    AddLabel(this, "Линки:", DialogRect(23, 60, 47, 9));
+    AddLabel(this, tr("Линки:"), DialogRect(23, 60, 47, 9));
 
     commentEdit = new QPlainTextEdit(this);
     commentEdit->setObjectName(QStringLiteral("1036"));
@@ -187,7 +187,7 @@ void COptionsDlg::CreateControls()
     commentEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     commentEdit->setTabChangesFocus(true);
 
-    AddLabel(this, "Комментарий:", DialogRect(143, 29, 94, 8));
+    AddLabel(this, tr("Комментарий:"), DialogRect(143, 29, 94, 8));
 
     setTabOrder(okButton, cancelButton);
     setTabOrder(cancelButton, nameEdit);
@@ -278,7 +278,7 @@ void COptionsDlg::OnCommentChanged()
     if (typed.breakRefused) {
         // Without a sign the words typed next would silently join the last line.
         Beep();
-        ShowNote(*commentEdit, QStringLiteral("Комментарий не может быть длиннее четырёх строк"));
+        ShowNote(*commentEdit, tr("Комментарий не может быть длиннее четырёх строк"));
     } else {
         ExplainRefusal(*commentEdit, after, typed);
     }

@@ -4,6 +4,7 @@
 #include "app/FileChooser.h"
 #include "app/FormPrinter.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -48,13 +49,18 @@ protected:
     }
 };
 
-const QStringList kDesignFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")};
+// The filter list of the design files reads the same in every language the program speaks.
+QStringList DesignFilters()
+{
+    return {QCoreApplication::translate("QtUserDialogs", "Text files (*.txt)"),
+            QCoreApplication::translate("QtUserDialogs", "All files (*.*)")};
+}
 
 // The dialog starts where the user last was (see DialogStartFolder), and the Save dialog's name box is
 // left empty. A title left empty is the platform's own for the mode.
 QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::AcceptMode mode,
                    const QString &title = {}, const QString &suffix = QStringLiteral("txt"),
-                   const QStringList &filters = kDesignFilters)
+                   const QStringList &filters = DesignFilters())
 {
     FileChooser dialog(owner, mode, suffix, filters);
     if (!title.isEmpty())
@@ -103,9 +109,10 @@ QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
 
 QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
 {
-    return ChooseFile(owner, settings, QFileDialog::AcceptSave, QStringLiteral("Экспорт рисунка"),
-                      QStringLiteral("png"),
-                      {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("All files (*.*)")});
+    return ChooseFile(owner, settings, QFileDialog::AcceptSave,
+                      QCoreApplication::translate("QtUserDialogs", "Экспорт рисунка"), QStringLiteral("png"),
+                      {QCoreApplication::translate("QtUserDialogs", "PNG pictures (*.png)"),
+                       QCoreApplication::translate("QtUserDialogs", "All files (*.*)")});
 }
 
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)

@@ -36,7 +36,8 @@ UiLanguage ChooseUiLanguage(const QStringList &uiLanguages, const QByteArray &me
     if (IsCLocale(messagesLocale))
         return UiLanguage::Russian;
     for (const QString &tag : uiLanguages) {
-        const QString language = tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        const QString language =
+            tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
         if (language == QLatin1String("ru"))
             return UiLanguage::Russian;
         if (language == QLatin1String("en"))
@@ -66,6 +67,26 @@ std::optional<UiLanguage> ParseUiLanguage(const QString &name)
     if (name == QLatin1String("en"))
         return UiLanguage::English;
     return std::nullopt;
+}
+
+UiLanguage UiLanguageFor(const QStringList &arguments)
+{
+    std::optional<UiLanguage> chosen;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        // As the parser reads it: one dash or two, the value after "=" or in the next argument.
+        QString option = argument;
+        if (option.startsWith(QLatin1String("--")))
+            option.remove(0, 1);
+        if (option == QLatin1String("-lang")) {
+            chosen = ParseUiLanguage(arguments.value(++i));
+        } else if (option.startsWith(QLatin1String("-lang="))) {
+            chosen = ParseUiLanguage(option.mid(6));
+        }
+    }
+    return chosen ? *chosen : SystemUiLanguage();
 }
 
 void LoadUiTranslations(UiLanguage language)

@@ -2,38 +2,38 @@
 
 #include <cerrno>
 
-const char *FileErrorReason(int errorNumber)
+FileErrorReason ReasonForError(int errorNumber)
 {
     switch (errorNumber) {
     case ENOSPC:
     case EDQUOT:
-        return "На диске нет свободного места.";
+        return FileErrorReason::NoSpace;
     case EACCES:
     case EPERM:
-        return "Нет прав доступа.";
+        return FileErrorReason::NoAccess;
     case ENOENT:
-        return "Нет такого файла или папки.";
+        return FileErrorReason::NoSuchFile;
     case ENOTDIR:
-        return "Часть пути не является папкой.";
+        return FileErrorReason::PathNotFolder;
     case EISDIR:
-        return "Это папка, а не файл.";
+        return FileErrorReason::IsFolder;
     case EROFS:
-        return "Диск доступен только для чтения.";
+        return FileErrorReason::ReadOnlyDisk;
     case ENAMETOOLONG:
-        return "Слишком длинное имя файла.";
+        return FileErrorReason::NameTooLong;
     case ELOOP:
-        return "Слишком много символических ссылок.";
+        return FileErrorReason::TooManyLinks;
     case EMFILE:
     case ENFILE:
-        return "Открыто слишком много файлов.";
+        return FileErrorReason::TooManyOpenFiles;
     case EFBIG:
-        return "Файл слишком велик.";
+        return FileErrorReason::FileTooBig;
     case EBUSY:
     case ETXTBSY:
-        return "Файл занят.";
+        return FileErrorReason::FileBusy;
     case EIO:
-        return "Ошибка ввода-вывода.";
+        return FileErrorReason::InputOutput;
     default:
-        return "Системная ошибка.";
+        return FileErrorReason::SystemError;
     }
 }

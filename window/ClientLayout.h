@@ -15,7 +15,7 @@ inline constexpr Rect kDrawRect{kDrawAreaLeft, kDrawAreaTop, kDrawAreaLeft + kDr
 // The canopy's drawing origin handed to the views.
 inline constexpr int kOriginX = 10;
 inline constexpr int kOriginY = 13;
-// The colour in hand, with its Russian name.
+// The colour in hand, with its fabric's name.
 inline constexpr Rect kSwatchRect{10, 230, 295, 250};
 // The two legend texts in an etched frame to the right of the swatch.
 inline constexpr Rect kLegendRect{kSwatchRect.right + 5, kSwatchRect.top, kSwatchRect.right + 370,
@@ -48,15 +48,12 @@ inline constexpr Rect kMatchRibsRect = DialogUnitRect(46, 110, 189, 11);
 struct ButtonPlace {
     ControlId id;
     Rect rect;
-    const char *text; // UTF-8
 };
-// The push buttons in their tab order, which follows the tab control.
+// The push buttons in their tab order, which follows the tab control. Their texts are the shell's.
 inline constexpr ButtonPlace kButtons[] = {
-    {kIdColors, DialogUnitRect(383, 21, 50, 15), "Цвета"},
-    {kIdClear, DialogUnitRect(383, 41, 50, 15), "Очистить"},
-    {kIdOptions, DialogUnitRect(383, 61, 50, 15), "Опции"},
-    {kIdPrint, DialogUnitRect(383, 81, 50, 15), "Печать"},
-    {kIdExit, DialogUnitRect(383, 111, 50, 15), "Выход"},
+    {kIdColors, DialogUnitRect(383, 21, 50, 15)},  {kIdClear, DialogUnitRect(383, 41, 50, 15)},
+    {kIdOptions, DialogUnitRect(383, 61, 50, 15)}, {kIdPrint, DialogUnitRect(383, 81, 50, 15)},
+    {kIdExit, DialogUnitRect(383, 111, 50, 15)},
 };
 
 // Menu command ids; the three file commands keep the standard ids of open-new, save and print.

@@ -176,7 +176,8 @@ def run_case(binary, case):
         os.mkdir(runtime, 0o700)
         # No display of any kind, and a platform asked for that would need one: the program must choose
         # its own way to run without a window.
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
         env.update(QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=runtime, TZ="UTC",
                    LANG="C.UTF-8", LC_ALL="C.UTF-8")
         run = subprocess.run([binary, *args], cwd=work, env=env, capture_output=True, timeout=60)
@@ -227,9 +228,10 @@ def full_disk_case(binary):
             f.write(b"\0" * 8192)
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE")}
         run = subprocess.run([binary, "--print-pdf", "disk/", "--export-png", "disk/", "arcwing.txt"], cwd=work,
-                             env=dict(env, XDG_RUNTIME_DIR=runtime), capture_output=True, timeout=60)
+                             env=dict(env, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C.UTF-8"),
+                             capture_output=True, timeout=60)
         stderr = run.stderr.decode("utf-8", "replace")
         failures = [] if run.returncode == 1 else [f"exit status {run.returncode}, expected 1"]
         for name in ("arcwing.pdf", "arcwing.png"):

@@ -56,7 +56,9 @@ e2e_init() {
     export HOME="$E2E_TMP/home"
     export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache"
     export XDG_DATA_HOME="$E2E_TMP/data" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    # The program speaks its own Russian whatever the developer's desktop speaks.
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
+    unset LANGUAGE LC_MESSAGES
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
     export QT_ENABLE_HIGHDPI_SCALING=0

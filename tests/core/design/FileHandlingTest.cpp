@@ -84,22 +84,23 @@ TEST(FileInputBuffer, AFailedReadEndsTheInputAndIsKept)
     ::close(fd);
 }
 
-TEST(FileErrorReason, GivesOneLineForEachErrorTheUserCanMend)
+TEST(FileErrorReason, GivesAReasonOfItsOwnForEachErrorTheUserCanMend)
 {
     const int errors[] = {ENOSPC,       EACCES, ENOENT, ENOTDIR, EISDIR, EROFS,
                           ENAMETOOLONG, ELOOP,  EMFILE, EFBIG,   EBUSY,  EIO};
-    std::set<std::string> texts;
+    std::set<FileErrorReason> reasons;
     for (const int error : errors) {
-        const std::string text = FileErrorReason(error);
-        EXPECT_FALSE(text.empty()) << error;
-        EXPECT_EQ(text.find('\n'), std::string::npos) << error;
-        texts.insert(text);
+        EXPECT_NE(ReasonForError(error), FileErrorReason::SystemError) << error;
+        reasons.insert(ReasonForError(error));
     }
-    EXPECT_EQ(texts.size(), std::size(errors));
-    EXPECT_EQ(std::string(FileErrorReason(ENOSPC)), "На диске нет свободного места.");
-    EXPECT_EQ(std::string(FileErrorReason(EDQUOT)), FileErrorReason(ENOSPC));
-    EXPECT_EQ(std::string(FileErrorReason(EPERM)), FileErrorReason(EACCES));
-    EXPECT_EQ(std::string(FileErrorReason(EHOSTDOWN)), "Системная ошибка.");
+    EXPECT_EQ(reasons.size(), std::size(errors));
+    EXPECT_EQ(ReasonForError(ENOSPC), FileErrorReason::NoSpace);
+    EXPECT_EQ(ReasonForError(EDQUOT), ReasonForError(ENOSPC));
+    EXPECT_EQ(ReasonForError(EPERM), ReasonForError(EACCES));
+    EXPECT_EQ(ReasonForError(ENFILE), ReasonForError(EMFILE));
+    EXPECT_EQ(ReasonForError(ETXTBSY), ReasonForError(EBUSY));
+    EXPECT_EQ(ReasonForError(EHOSTDOWN), FileErrorReason::SystemError);
+    EXPECT_EQ(ReasonForError(0), FileErrorReason::SystemError);
 }
 
 TEST(SaveTemporaries, TakesOnlyTheTargetsNameWithSixLettersOrDigits)

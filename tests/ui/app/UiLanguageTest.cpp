@@ -16,14 +16,14 @@ private slots:
         QTest::newRow("LANG=en_US.UTF-8") << enUs << QByteArray("en_US.UTF-8") << true;
         QTest::newRow("LANGUAGE=en_GB:ru") << QStringList{"en-GB", "en-Latn-GB", "ru", "ru-Cyrl-RU", "ru-RU"}
                                            << QByteArray("ru_RU.UTF-8") << true;
-        QTest::newRow("LANGUAGE=ru:en") << QStringList{"ru", "ru-Cyrl-RU", "en", "en-US"}
-                                        << QByteArray("en_US.UTF-8") << false;
-        QTest::newRow("LANG=ru_RU.UTF-8") << QStringList{"ru-RU", "ru-Cyrl-RU", "ru"} << QByteArray("ru_RU.UTF-8")
-                                          << false;
-        QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"de-DE", "de-Latn-DE", "de"} << QByteArray("de_DE.UTF-8")
-                                          << false;
-        QTest::newRow("LANGUAGE=de:en") << QStringList{"de", "de-DE", "en", "en-US"} << QByteArray("de_DE.UTF-8")
-                                        << true;
+        QTest::newRow("LANGUAGE=ru:en")
+            << QStringList{"ru", "ru-Cyrl-RU", "en", "en-US"} << QByteArray("en_US.UTF-8") << false;
+        QTest::newRow("LANG=ru_RU.UTF-8")
+            << QStringList{"ru-RU", "ru-Cyrl-RU", "ru"} << QByteArray("ru_RU.UTF-8") << false;
+        QTest::newRow("LANG=de_DE.UTF-8")
+            << QStringList{"de-DE", "de-Latn-DE", "de"} << QByteArray("de_DE.UTF-8") << false;
+        QTest::newRow("LANGUAGE=de:en")
+            << QStringList{"de", "de-DE", "en", "en-US"} << QByteArray("de_DE.UTF-8") << true;
         QTest::newRow("LANG=C") << QStringList{"C"} << QByteArray("C") << false;
         // LANGUAGE is not read where the messages locale is C, as in every program that uses gettext.
         QTest::newRow("LC_ALL=C LANGUAGE=en") << enUs << QByteArray("C") << false;
@@ -46,6 +46,30 @@ private slots:
         QVERIFY(!ParseUiLanguage(QStringLiteral("de")));
         QVERIFY(!ParseUiLanguage(QStringLiteral("EN")));
         QVERIFY(!ParseUiLanguage(QString()));
+    }
+
+    void langBeforeTheRestOfTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // Empty: the desktop's language.
+        QTest::addColumn<QString>("language");
+        QTest::newRow("--lang en") << QStringList{"tovrila", "--lang", "en", "wing.txt"} << "en";
+        QTest::newRow("--lang=ru") << QStringList{"tovrila", "--lang=ru"} << "ru";
+        QTest::newRow("-lang en") << QStringList{"tovrila", "-lang", "en"} << "en";
+        QTest::newRow("the last wins") << QStringList{"tovrila", "--lang", "en", "--lang", "ru"} << "ru";
+        QTest::newRow("after the help") << QStringList{"tovrila", "--help", "--lang", "en"} << "en";
+        QTest::newRow("none") << QStringList{"tovrila", "wing.txt"} << "";
+        QTest::newRow("a word it does not know") << QStringList{"tovrila", "--lang", "de"} << "";
+        QTest::newRow("no value") << QStringList{"tovrila", "--lang"} << "";
+        QTest::newRow("a file named after it") << QStringList{"tovrila", "--", "--lang", "en"} << "";
+        QTest::newRow("the program's own name") << QStringList{"--lang=en"} << "";
+    }
+    void langBeforeTheRestOfTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, language);
+        const UiLanguage expected = language.isEmpty() ? SystemUiLanguage() : *ParseUiLanguage(language);
+        QCOMPARE(UiLanguageFor(arguments), expected);
     }
 
     void englishIsEmbedded()

@@ -8,7 +8,7 @@ endif()
 set(copy ${WORK}/tovrila_en.ts)
 file(MAKE_DIRECTORY ${WORK})
 configure_file(${TS} ${copy} COPYONLY)
-execute_process(COMMAND ${LUPDATE} -silent -locations none -no-obsolete ${SOURCES} -ts ${copy}
+execute_process(COMMAND ${LUPDATE} -silent -locations none -no-obsolete -I ${INCLUDE} ${SOURCES} -ts ${copy}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "lupdate failed: ${status}")

@@ -58,11 +58,12 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         const QList<QAction *> menus = dlg.Menu()->actions();
-        QCOMPARE(menus[1]->text(), QStringLiteral("Правка"));
+        QCOMPARE(VisibleText(menus[1]), QStringLiteral("Правка"));
         QStringList entries;
         for (const QAction *a : menus[1]->menu()->actions())
-            entries << (a->isSeparator() ? QStringLiteral("-")
-                                         : a->text() + QLatin1Char(' ') + QString::number(a->data().toInt()));
+            entries << (a->isSeparator()
+                            ? QStringLiteral("-")
+                            : VisibleText(a) + QLatin1Char(' ') + QString::number(a->data().toInt()));
         QCOMPARE(entries,
                  (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32802"}));
         QCOMPARE(MenuItem(dlg, kCmdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));

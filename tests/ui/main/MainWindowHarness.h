@@ -161,6 +161,19 @@ inline void Colour(CMainDlg &dlg, const char *code, const char *panel)
     Click(dlg, SeedPoint(dlg, dlg.CurrentKind(), panel));
 }
 
+// A menu title or item as the user reads it: its mnemonic's mark taken away, "&&" read as "&".
+inline QString VisibleText(const QAction *action)
+{
+    QString shown;
+    const QString text = action->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
+
 // The menu item with a command id, in either menu.
 inline QAction *MenuItem(CMainDlg &dlg, int id)
 {

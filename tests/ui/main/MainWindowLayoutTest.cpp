@@ -203,10 +203,10 @@ private slots:
         // «Правка» stands between «Файл» and «Помощь»; those two keep their items as they were.
         QList<QAction *> menus = dlg.Menu()->actions();
         QCOMPARE(menus.size(), 3);
-        QCOMPARE(menus[1]->text(), QStringLiteral("Правка"));
+        QCOMPARE(VisibleText(menus[1]), QStringLiteral("Правка"));
         menus.removeAt(1);
-        QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("Помощь"));
+        QCOMPARE(VisibleText(menus[0]), QStringLiteral("Файл"));
+        QCOMPARE(VisibleText(menus[1]), QStringLiteral("Помощь"));
 
         // One entry per item: its text and id, or "-" for a separator.
         const auto entries = [](QMenu *menu) {
@@ -214,7 +214,7 @@ private slots:
             for (const QAction *a : menu->actions())
                 list << (a->isSeparator()
                              ? QStringLiteral("-")
-                             : a->text() + QLatin1Char(' ') + QString::number(a->data().toInt()));
+                             : VisibleText(a) + QLatin1Char(' ') + QString::number(a->data().toInt()));
             return list;
         };
         QVERIFY(menus[0]->menu());
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(entries(menus[0]->menu()),
                  (QStringList{"Открыть... 32773", "Сохранить... 57603", "Очистить 57600", "-", "Опции 32781",
                               "-", "Печать... 57607", "-", "Выход 32774"}));
-        QCOMPARE(entries(menus[1]->menu()), (QStringList{"Цвета 32780", "-", "&О программе 32776"}));
+        QCOMPARE(entries(menus[1]->menu()), (QStringList{"Цвета 32780", "-", "О программе 32776"}));
         for (QMenu *m : {menus[0]->menu(), menus[1]->menu()})
             for (const QAction *a : m->actions())
                 QVERIFY(a->isSeparator() || a->isEnabled());

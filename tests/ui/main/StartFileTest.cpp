@@ -148,7 +148,7 @@ private slots:
             for (const QAction *a : dlg.Menu()->actions().constFirst()->menu()->actions())
                 fileMenu << (a->isSeparator()
                                  ? QStringLiteral("-")
-                                 : a->text() + QLatin1Char(' ') + QString::number(a->data().toInt()));
+                                 : VisibleText(a) + QLatin1Char(' ') + QString::number(a->data().toInt()));
             checked = true;
         }));
         QVERIFY(checked);
