@@ -150,11 +150,14 @@ e2e_close_window() {
 }
 
 # Starts the program: e2e_start_app BINARY [ARGUMENT...]. Its output goes to app.log in the work folder.
+# E2E_APP_ENV holds what env(1) changes in the program's environment alone (the language it is to
+# speak, say), leaving the test's tools as they are.
+E2E_APP_ENV=()
 e2e_start_app() {
     local binary
     binary=$(realpath -e "$1" 2>/dev/null) && [ -x "$binary" ] || fail "program not found or not executable: $1"
     shift
-    (cd "$E2E_TMP/home" && exec "$binary" "$@") >"$E2E_TMP/app.log" 2>&1 &
+    (cd "$E2E_TMP/home" && exec env "${E2E_APP_ENV[@]}" "$binary" "$@") >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP_PID=$!
     E2E_PIDS+=("$E2E_APP_PID")
 }
@@ -331,6 +334,11 @@ e2e_launch() {
         shift
     fi
     e2e_start_app "$binary" "$@"
+    e2e_await_main_window
+}
+
+# Waits for the main window of the program just started and for its palette; sets what e2e_launch sets.
+e2e_await_main_window() {
     MAIN_WIN=
     # Menus are windows named like the main window too; the main window is the one as wide as the client.
     e2e_deadline 20
