@@ -1,15 +1,11 @@
 #include "app/BatchWindow.h"
 
+#include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "app/MainDlg.h"
-#include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
 
-#include <QFile>
 #include <QPrinter>
-#include <QTemporaryDir>
-
-#include <cerrno>
 
 namespace {
 
@@ -40,31 +36,18 @@ BatchWindow::~BatchWindow() = default;
 std::string BatchWindow::OpenDesign(const std::string &path)
 {
     window = std::make_unique<CMainDlg>(dialogs);
+    window->SetDisk(disk);
     return window->OpenFromOutside(QString::fromStdString(path)).toStdString();
 }
 
 std::string BatchWindow::WriteForm(const std::string &path)
 {
-    // The printer writes its file as it goes and reports no failed write, so it prints to a draft; the
-    // form replaces the file only through Save's own path, once the draft is known to be whole.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return FileErrorReason(EIO);
-    const QString draft = scratch.filePath(QStringLiteral("form.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(draft);
-    if (!window->PrintForm(printer, formDate))
-        return FileErrorReason(EIO);
-    QFile file(draft);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileErrorReason(EIO);
-    const QByteArray bytes = file.readAll();
-    std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!bytes.trimmed().endsWith("%%EOF") || (dateFixed && !StampCreationDate(pdf, formDate)))
-        return FileErrorReason(EIO);
-    return window->WriteReplacing(QString::fromStdString(path), pdf).toStdString();
+    const auto print = [this](QPrinter &draft) { return window->PrintForm(draft, formDate); };
+    const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
+    return WriteFormFile(disk, printer, QString::fromStdString(path), print, stamp).toStdString();
 }
 
 std::string BatchWindow::WritePicture(const std::string &path)

@@ -2,6 +2,7 @@
 
 #include "app/NoDialogs.h"
 #include "design/BatchShell.h"
+#include "design/DesignDisk.h"
 
 #include <ctime>
 #include <memory>
@@ -26,6 +27,9 @@ public:
 
 private:
     NoDialogs dialogs;
+    // One for the whole run, shared by every design's window, so each output folder is searched for
+    // leftovers of killed runs once.
+    DesignDisk disk;
     std::unique_ptr<CMainDlg> window;
     std::tm formDate{};
     bool dateFixed;

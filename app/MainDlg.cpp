@@ -3,9 +3,9 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DesignFiles.h"
 #include "app/DesignPicture.h"
 #include "app/DialogGeometry.h"
+#include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
@@ -22,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,7 +30,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -57,8 +57,7 @@ QString DraggedFile(const QMimeData *data)
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs(dialogs), hIcon(ProgramIcon(QStringLiteral("tovrila"))),
-      now([] { return std::time(nullptr); }),
-      makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
+      now([] { return std::time(nullptr); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -401,11 +400,7 @@ bool CMainDlg::SaveDesign()
 QString CMainDlg::WriteReplacing(const QString &path, const std::string &bytes)
 {
     // The old file is replaced only once the whole of the new one is on the disk.
-    const std::unique_ptr<QSaveFile> file = makeSaveFile(path);
-    const QString reason = SaveDesignFile(*file, bytes);
-    if (reason.isEmpty())
-        RemoveLeftSaves(path);
-    return reason;
+    return QString::fromStdString(disk->Replace(QFile::encodeName(path).toStdString(), bytes));
 }
 
 void CMainDlg::OnFileSave()
@@ -431,7 +426,8 @@ QString CMainDlg::OpenDesign(const QString &path)
         SamplePalette();
     CanopyKind kind = -1;
     BeginStepOfAnyKind();
-    const QString reason = OpenDesignFile(path, details, canopySet, kind);
+    const QString reason =
+        QString::fromStdString(disk->Open(QFile::encodeName(path).toStdString(), details, canopySet, kind));
     if (!reason.isEmpty()) {
         ShowFileError(reason);
         return reason;
@@ -487,7 +483,16 @@ void CMainDlg::OnFilePrint()
     Invalidate(true);
     if (!confirmed)
         return;
-    PrintForm(printer, LocalNow());
+    const std::tm time = LocalNow();
+    // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
+                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        if (!reason.isEmpty())
+            ShowFileError(reason);
+        return;
+    }
+    PrintForm(printer, time);
 }
 
 std::tm CMainDlg::LocalNow() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SurfaceDrawing.h"
+#include "design/DesignDisk.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "order/OrderDetails.h"
@@ -26,7 +27,6 @@ class QCheckBox;
 class QMenuBar;
 class QPrinter;
 class QPushButton;
-class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
@@ -61,9 +61,9 @@ public:
     CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
-    // Makes the file a save writes through; tests hand in one whose writes fail.
-    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
-    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
+    // What every file the window writes or reads goes through: its own, or one that the caller keeps
+    // for longer than the window (the command line's for the whole run; a test's whose calls fail).
+    void SetDisk(DesignDisk &shared) { disk = &shared; }
     const CDesignHistory &History() const { return history; }
     bool Mirror() const { return mirror; }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
@@ -168,7 +168,8 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
-    SaveFileMaker makeSaveFile;
+    DesignDisk ownDisk;
+    DesignDisk *disk = &ownDisk;
 
     CDesignHistory history;
     bool mirror = false;
