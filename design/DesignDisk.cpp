@@ -281,8 +281,6 @@ std::string DesignDisk::Open(const std::string &path, OrderDetails &details, CCa
         return Reason(errno);
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return NotRegularReason(info.st_mode);
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxDesignFileSize)
-        return kTooLargeDesignReason;
 
     // The reader changes the panels as it goes; the order details are read into a copy.
     PanelSnapshot panels(canopies);
