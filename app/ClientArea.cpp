@@ -1,6 +1,6 @@
 #include "app/ClientArea.h"
 
-#include "app/WindowColours.h"
+#include "window/WindowColours.h"
 
 #include <QMouseEvent>
 #include <QPainter>

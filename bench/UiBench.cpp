@@ -3,7 +3,7 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
-#include "app/WindowColours.h"
+#include "window/WindowColours.h"
 
 #include <QApplication>
 

@@ -374,7 +374,7 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
-        dlg.Details().name = "Kept";
+        EditDetails(dlg, [](OrderDetails &d) { d.name = "Kept"; });
         const QByteArray shown = Encoded(dlg);
         dialogs.openFiles.push_back(path);
         dlg.SetDisk(growing);
