@@ -71,8 +71,15 @@ QString FileErrorText(FileErrorReason reason)
         return QCoreApplication::translate("FileErrorReason", "Это не обычный файл.");
     case FileErrorReason::NotDesignFile:
         return QCoreApplication::translate("FileErrorReason", "Это не файл рисунка купола.");
+    case FileErrorReason::TooLargeDesign:
+        return QCoreApplication::translate("FileErrorReason", "Файл слишком велик для рисунка купола.");
     }
     return QCoreApplication::translate("FileErrorReason", "Системная ошибка.");
+}
+
+QString FileErrorText(const FileError &error)
+{
+    return error ? FileErrorText(*error) : QString();
 }
 
 QString PanelText(const PanelDescription &panel)

@@ -10,6 +10,8 @@
 
 // The one line the file error box shows below its text: "На диске нет свободного места."
 QString FileErrorText(FileErrorReason reason);
+// Empty when there is no error.
+QString FileErrorText(const FileError &error);
 
 // A panel as the pointer names it: "3T — верхняя панель, секция 3: NBL, темно синий".
 QString PanelText(const PanelDescription &panel);

@@ -266,6 +266,10 @@
         <source>Системная ошибка.</source>
         <translation>System error.</translation>
     </message>
+    <message>
+        <source>Файл слишком велик для рисунка купола.</source>
+        <translation>The file is too large for a canopy design.</translation>
+    </message>
 </context>
 <context>
     <name>PanelDescription</name>

@@ -83,6 +83,8 @@ private slots:
             {FileErrorReason::NotRegularFile, "Это не обычный файл.", "This is not a regular file."},
             {FileErrorReason::NotDesignFile, "Это не файл рисунка купола.",
              "This is not a canopy design file."},
+            {FileErrorReason::TooLargeDesign, "Файл слишком велик для рисунка купола.",
+             "The file is too large for a canopy design."},
         };
         for (const auto &row : rows)
             QTest::newRow(row.english)
@@ -96,6 +98,8 @@ private slots:
         QCOMPARE(FileErrorText(reason), russian);
         const Speaking speaking(UiLanguage::English);
         QCOMPARE(FileErrorText(reason), english);
+        QCOMPARE(FileErrorText(FileError(reason)), english);
+        QCOMPARE(FileErrorText(FileError()), QString());
     }
 
     void everyPanelIsNamedByItsPlaceAndFabric_data()
