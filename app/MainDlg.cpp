@@ -4,7 +4,6 @@
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
 #include "app/DesignFiles.h"
-#include "app/DesignPicture.h"
 #include "app/DialogGeometry.h"
 #include "app/FormPrinter.h"
 #include "app/OptionsDlg.h"
@@ -14,6 +13,7 @@
 #include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/DesignFile.h"
+#include "design/DesignPicture.h"
 #include "design/FileErrorReason.h"
 #include "window/ClickRules.h"
 
@@ -519,9 +519,8 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
 {
     // The picture is what the window shows, so a paint still due is made first.
     clientArea->PaintPending();
-    const QByteArray png = PngBytes(DesignPicture(windowSurface, CurrentKind(), canopySet, scale));
-    const QString reason =
-        png.isEmpty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png.toStdString());
+    const std::string png = DesignPicturePng(windowSurface, CurrentKind(), canopySet, scale);
+    const QString reason = png.empty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png);
     if (!reason.isEmpty())
         ShowFileError(reason);
     return reason;
