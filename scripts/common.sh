@@ -6,7 +6,7 @@ TOVRILA_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libxkbcommon-dev libxcb1-dev
     libssl-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck linux-perf
+    xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck
     fonts-dejavu-core fonts-urw-base35
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
 )
