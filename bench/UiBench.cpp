@@ -65,7 +65,7 @@ void ClickPanel(benchmark::State &state)
 }
 BENCHMARK(ClickPanel)->Arg(0)->Arg(1);
 
-// The anchor of a click: the fills it makes and nothing else, on the same drawing, alternating colours
+// The anchor of a click: the bare fills of the regions it changes, on the same drawing, alternating colours
 // as the click does; ribs following their cell (1) or not (0).
 void ClickFills(benchmark::State &state)
 {
