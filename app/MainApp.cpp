@@ -5,21 +5,15 @@
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
 #include "app/SurfaceDrawing.h"
+#include "app/UiLanguage.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 bool InstallQtTranslation()
 {
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    LoadUiTranslations(UiLanguage::Russian);
+    InstallUiTranslations();
+    return QtTranslationLoaded();
 }
 
 CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
@@ -32,7 +26,7 @@ CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
     // The menu stays in the window, above the client area it is laid out with, never on a desktop's
     // global menu bar; and the window is not kept waiting on a session bus call to look for one.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    InstallQtTranslation();
+    InstallUiTranslations();
 }
 
 bool CMainApp::InitInstance()

@@ -2,14 +2,15 @@
 
 #include <QApplication>
 
-// Loads Qt's own Russian texts (standard buttons, file and print dialogs), whatever the locale: the
-// program speaks Russian. False when the translation is not installed; Qt's texts then stay English.
+// Loads and installs the Russian interface with Qt's own Russian texts (standard buttons, file and print
+// dialogs). False when Qt's translation is not installed; Qt's texts then stay English.
 bool InstallQtTranslation();
 
 // The application object: it exists for the whole run, and its start-up runs the main window modally.
 class CMainApp
 {
 public:
+    // Speaks the language loaded before (LoadUiTranslations), else the desktop's.
     CMainApp(int &argc, char **argv);
 
     // A design the main window opens as soon as it runs, as Open would; none when empty.

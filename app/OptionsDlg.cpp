@@ -4,6 +4,7 @@
 #include "app/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,6 +88,12 @@ void SelectItem(QComboBox &list, const std::string &bytes, int position)
     list.setCurrentIndex(position >= 0 && position < list.count() ? position : -1);
 }
 
+// A note in the tooltip's style just under the box, on why what was typed did not appear.
+void ShowNote(QWidget &box, const QString &note)
+{
+    QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())), note, &box);
+}
+
 // The order texts are stored in Windows-1251: a character it cannot hold is refused, and the user is
 // told why nothing appeared.
 void ExplainRefusal(QWidget &box, const QString &after, const TypedEdit &typed)
@@ -95,8 +102,7 @@ void ExplainRefusal(QWidget &box, const QString &after, const TypedEdit &typed)
     const bool unencodable =
         std::any_of(put.begin(), put.end(), [](QChar c) { return !IsCp1251Encodable(c.unicode()); });
     if (unencodable)
-        QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())),
-                           QStringLiteral("Этот знак нельзя сохранить в заказе"), &box);
+        ShowNote(box, QStringLiteral("Этот знак нельзя сохранить в заказе"));
 }
 
 void ApplyRule(QLineEdit &edit, const TypingRule &rule, QString &lastText)
@@ -246,6 +252,11 @@ void COptionsDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void COptionsDlg::Beep()
+{
+    QApplication::beep();
+}
+
 void COptionsDlg::OnNameEdited()
 {
     ApplyRule(*nameEdit, kNameRule, nameText);
@@ -264,7 +275,13 @@ void COptionsDlg::OnCommentChanged()
     TypingRule rule = kCommentRule;
     rule.lines = VisibleLines(*commentEdit);
     const TypedEdit typed = ExamineEdit(rule, commentText, after, commentEdit->textCursor().position());
-    ExplainRefusal(*commentEdit, after, typed);
+    if (typed.breakRefused) {
+        // Without a sign the words typed next would silently join the last line.
+        Beep();
+        ShowNote(*commentEdit, QStringLiteral("Комментарий не может быть длиннее четырёх строк"));
+    } else {
+        ExplainRefusal(*commentEdit, after, typed);
+    }
     if (typed.kept.size() != typed.typedLength || ApplyEdit(after, typed) != after) {
         // The correction joins the user's own edit, so one undo takes back both.
         QTextCursor cursor(commentEdit->document());

@@ -25,6 +25,8 @@ protected:
     void OnOK();
     // Enter works as in the platform's dialogs: it presses a focused push button and OK elsewhere.
     void keyPressEvent(QKeyEvent *event) override;
+    // The platform's beep, for a line break the comment box refuses.
+    virtual void Beep();
 
 private:
     void CreateControls();

@@ -1,5 +1,8 @@
 #include "app/QtUserDialogs.h"
 
+#include "app/DialogFolders.h"
+#include "app/FileChooser.h"
+
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -44,22 +47,24 @@ protected:
     }
 };
 
-QString ChooseFile(QWidget *owner, QFileDialog::AcceptMode mode,
-                   const QString &suffix = QStringLiteral("txt"),
-                   const QStringList &filters = {QStringLiteral("Text files (*.txt)"),
-                                                 QStringLiteral("All files (*.*)")})
+const QStringList kDesignFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")};
+
+// The dialog starts where the user last was (see DialogStartFolder), and the Save dialog's name box is
+// left empty. A title left empty is the platform's own for the mode.
+QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::AcceptMode mode,
+                   const QString &title = {}, const QString &suffix = QStringLiteral("txt"),
+                   const QStringList &filters = kDesignFilters)
 {
-    QFileDialog dialog(owner);
-    // Qt's own dialog: the same on every desktop, and window-modal like every other dialog here.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setNameFilters(filters);
+    FileChooser dialog(owner, mode, suffix, filters);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    dialog.setDirectory(DialogStartFolder(owner, settings));
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    RememberDialogFolder(settings, chosen);
+    return chosen;
 }
 
 } // namespace
@@ -87,17 +92,18 @@ void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QStri
 
 QString QtUserDialogs::ChooseSaveFile(QWidget *owner)
 {
-    return ChooseFile(owner, QFileDialog::AcceptSave);
+    return ChooseFile(owner, settings, QFileDialog::AcceptSave);
 }
 
 QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
 {
-    return ChooseFile(owner, QFileDialog::AcceptOpen);
+    return ChooseFile(owner, settings, QFileDialog::AcceptOpen);
 }
 
 QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
 {
-    return ChooseFile(owner, QFileDialog::AcceptSave, QStringLiteral("png"),
+    return ChooseFile(owner, settings, QFileDialog::AcceptSave, QStringLiteral("Экспорт рисунка"),
+                      QStringLiteral("png"),
                       {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("All files (*.*)")});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramSettings.h"
 #include "app/UserDialogs.h"
 
 // The real dialogs of the platform, each window-modal over its owner.
@@ -14,4 +15,8 @@ public:
     QString ChoosePictureFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int Run(QDialog &dialog) override;
+
+private:
+    // Where the file dialogs were last used, kept for the next run.
+    ProgramSettings settings;
 };

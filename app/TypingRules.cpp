@@ -64,8 +64,10 @@ TypedEdit ExamineEdit(const TypingRule &rule, const QString &before, const QStri
     for (const QChar c : after.mid(prefix, edit.typedLength)) {
         if (!Keeps(rule, c))
             continue;
-        if (rule.lines > 0 && c == u'\n' && breakRoom-- <= 0)
+        if (rule.lines > 0 && c == u'\n' && breakRoom-- <= 0) {
+            edit.breakRefused = true;
             continue;
+        }
         const int cost = CostOf(rule, c);
         if (cost > room)
             break;

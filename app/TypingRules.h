@@ -18,6 +18,7 @@ struct TypedEdit {
     int position = 0;
     int typedLength = 0;
     QString kept;
+    bool breakRefused = false; // a line break was left out because the text has all the lines it may
 };
 
 // The rules hold for typing and pasting only: deletions always stand, and a text that was already

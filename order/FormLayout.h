@@ -10,7 +10,7 @@ inline constexpr double kPanelTop = 2.6;     // P0
 inline constexpr double kPanelStep = 0.2;    // R
 inline constexpr double kRibGap = 0.4;       // G
 inline constexpr double kRibToSlider = 0.7;  // L
-inline constexpr double kCommentTop = 8.7;   // C0
+inline constexpr double kCommentTop = 8.7;   // C0, or one T below the panel list when that is lower
 inline constexpr double kCommentStep = 0.25; // T
 inline constexpr double kCellHeight = 0.17;  // F
 } // namespace form

@@ -5,6 +5,7 @@
 #include "order/FormLayout.h"
 #include "order/PrintPage.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -50,6 +51,28 @@ std::vector<std::string> CommentLines(const std::string &comment)
     }
     return lines;
 }
+
+// Passes the panel list on to the page and keeps the lowest line it drew.
+class ListBottom : public PrintPage
+{
+public:
+    explicit ListBottom(PrintPage &page) : page(page) {}
+
+    int DpiX() const override { return page.DpiX(); }
+    int DpiY() const override { return page.DpiY(); }
+    void SelectFont(std::string_view face, int cellHeight) override { page.SelectFont(face, cellHeight); }
+    void DrawText(int x, int y, std::string_view utf8) override
+    {
+        lowest = std::max(lowest.value_or(y), y);
+        page.DrawText(x, y, utf8);
+    }
+
+    // Nothing when the list drew nothing (a kind that has none).
+    std::optional<int> lowest;
+
+private:
+    PrintPage &page;
+};
 
 } // namespace
 
@@ -107,7 +130,6 @@ void PrintOrderForm(PrintPage &page, const OrderDetails &details, const CCanopyS
     const int x0 = PageDistance(form::kLeft, dpiX);
     const int y0 = PageDistance(form::kDateTop, dpiY);
     const int detailStep = PageDistance(form::kDetailStep, dpiY);
-    const int commentTop = PageDistance(form::kCommentTop, dpiY);
     const int commentStep = PageDistance(form::kCommentStep, dpiY);
 
     page.SelectFont("Courier", PageDistance(form::kCellHeight, dpiY));
@@ -118,7 +140,13 @@ void PrintOrderForm(PrintPage &page, const OrderDetails &details, const CCanopyS
     page.DrawText(x0, y0 + 3 * detailStep, DetailLine("LINKS: ", details.links, "LINKS: _________________"));
     page.DrawText(x0, y0 + 4 * detailStep, DetailLine("LINES: ", details.lines, "LINES: _________________"));
 
-    canopies.PrintColors(kind, page);
+    ListBottom list(page);
+    canopies.PrintColors(kind, list);
+    // The nine-cell list runs down to 8.6 inches, so the comment and the notes move down to stand one
+    // line step below its last line; the seven-cell list ends well above 8.7 inches.
+    int commentTop = PageDistance(form::kCommentTop, dpiY);
+    if (list.lowest)
+        commentTop = std::max(commentTop, *list.lowest + commentStep);
 
     int commentLines = 0;
     if (!details.comment.empty()) {

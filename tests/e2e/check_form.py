@@ -15,6 +15,7 @@ The layout is computed here in printer pixels, each distance truncated from inch
 The date line, the first item, must stand at its place within the font's internal leading (the glyph box
 starts a little below the character cell), and must name a minute between the two seconds given; every
 other item must stand at its offset from the date line to within one pixel, since all share one font.
+No two word boxes of the page may intersect.
 """
 
 import math
@@ -107,6 +108,7 @@ def layout(design, dpi_x, dpi_y):
         items.append((text.split(":")[0].lower(), x0, y0 + k * step, text))
 
     x, y = x0, p0
+    list_start = len(items)
     items.append(("top header", x, y, "TOP PANELS"))
     rib_line = None
     for text in design["panels"]:
@@ -125,6 +127,8 @@ def layout(design, dpi_x, dpi_y):
         y += row
         items.append((f"panel {name.strip()}", x, y, text))
 
+    # The comment stands at 8.7 inches, or one comment step below the list's last line when that is lower.
+    c0 = max(c0, max(item[2] for item in items[list_start:]) + note_step)
     lines = design["comment"]
     if lines:
         items.append(("comment label", x0, c0, "COMMENT:"))
@@ -218,6 +222,11 @@ def main():
             failures.append(f"{what}: reads '{got}', expected '{expected}'")
             continue
         print(f"ok: {what} '{got}' at ({x}, {y}) px = ({x / dpi:g} in, {y / dpi:g} in)")
+    for i, a in enumerate(words):
+        for b in words[i + 1:]:
+            if a["x"] < b["x1"] - 0.01 and b["x"] < a["x1"] - 0.01 and a["y"] < b["y1"] - 0.01 and b["y"] < a["y1"] - 0.01:
+                failures.append(f"'{a['text']}' at ({a['x']:g}, {a['y']:g}) pt runs into '{b['text']}' at "
+                                f"({b['x']:g}, {b['y']:g}) pt")
     stray = [w["text"] for w in words if not w["used"]]
     if stray:
         failures.append(f"text on the form that no item accounts for: {stray}")

@@ -63,6 +63,7 @@ DESIGNS = {
     "arcwing.txt": Design(7, "ARCWING", "170", "Красный верх\nthird line", {"1T": "RED", "2B": "NBL", "1R": "YEL", "SL": "BLK"}),
     "quill.txt": Design(9, "QUILLWING", "", "", {"5T": "TGR", "19R": "KGR", "2S": "SIL"}),
     "vorlan.design.txt": Design(7, "", "135", "", {"7T": "ORN"}),
+    "ridgewing.txt": Design(9, "RIDGEWING", "190", "Нижняя панель\nsecond line\nthird", {"19R": "KGR", "9B": "RED"}),
 }
 OTHER_FILES = {"notes.txt": b"Packing list\r\nrisers\r\n"}
 
@@ -78,6 +79,8 @@ CASES = [
     ("nine-cell form and picture at scale 2",
      ["--print-pdf", "quill.pdf", "--export-png", "quill.png", "--scale", "2", "--date", DATE, "quill.txt"], 0, None, [],
      {"quill.pdf": "quill.txt", "quill.png": "quill.txt"}, []),
+    ("nine-cell form with a comment", ["--print-pdf", "ridgewing.pdf", "--date", DATE, "ridgewing.txt"], 0, None, [],
+     {"ridgewing.pdf": "ridgewing.txt"}, []),
     ("several designs into folders",
      ["--print-pdf", "out/", "--export-png", "pictures/", "--date", DATE, "arcwing.txt", "quill.txt", "vorlan.design.txt"],
      0, None, [],

@@ -55,6 +55,7 @@ struct KindLayout {
     int lastTopY;
     int lastRibY;
     int sliderHeaderY;
+    int noteY; // of note 1, without a comment
 };
 
 class OrderFormPageTest : public OrderFormTest, public testing::WithParamInterface<KindLayout>
@@ -90,8 +91,8 @@ TEST_P(OrderFormPageTest, EveryPositionAt600Dpi)
     expected.push_back({1500, k.ribHeaderY + 240, "2S: WHT"});
     expected.push_back({1500, k.sliderHeaderY, "SLIDER COLOR"});
     expected.push_back({1500, k.sliderHeaderY + 120, "SL: WHT"});
-    expected.push_back({300, 5370, kNote1});
-    expected.push_back({300, 5520, kNote2});
+    expected.push_back({300, k.noteY, kNote1});
+    expected.push_back({300, k.noteY + 150, kNote2});
 
     const RecordingPage page = Print(k.kind);
     EXPECT_EQ(page.texts, expected);
@@ -104,20 +105,92 @@ TEST_P(OrderFormPageTest, EveryPositionAt600Dpi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrderFormPageTest,
-                         testing::Values(KindLayout{kSevenCell, 7, 15, 2640, 2400, 4440, 3060},
-                                         KindLayout{kNineCell, 9, 19, 2880, 2640, 5160, 3300}),
+                         testing::Values(KindLayout{kSevenCell, 7, 15, 2640, 2400, 4440, 3060, 5370},
+                                         KindLayout{kNineCell, 9, 19, 2880, 2640, 5160, 3300, 5460}),
                          [](const testing::TestParamInfo<KindLayout> &info) {
                              return info.param.kind == kSevenCell ? "SevenCell" : "NineCell";
                          });
 
-TEST_F(OrderFormTest, NineCellLastRibSitsJustAboveTheComment)
+// The nine-cell list ends at 8.6 inches: the comment stands one comment step below its last rib, not at
+// 8.7 inches inside that rib's line.
+TEST_F(OrderFormTest, NineCellCommentStandsOneStepBelowTheLastRib)
 {
     details.comment = "x";
     const RecordingPage page = Print(kNineCell);
     ASSERT_NE(page.Find("19R: WHT"), nullptr);
     ASSERT_NE(page.Find("COMMENT: "), nullptr);
-    EXPECT_EQ(page.Find("COMMENT: ")->y - page.Find("19R: WHT")->y, 60);
+    EXPECT_EQ(page.Find("19R: WHT")->y, 5160);
+    EXPECT_EQ(page.Find("COMMENT: ")->y, 5160 + 150);
+    EXPECT_EQ(page.Find("x")->y, 5160 + 150);
+    EXPECT_EQ(page.Find(kNote1)->y, 5160 + 3 * 150);
 }
+
+// Every text of the page in its box: the cell height down, and across as many characters as it holds,
+// each at most 0.6 of the cell height wide (Courier's advance is 0.6 em, and its em is no more than the
+// cell).
+struct Box {
+    int left, top, right, bottom;
+};
+
+Box BoxOf(const Text &t, int cellHeight)
+{
+    int characters = 0;
+    for (const unsigned char c : t.text)
+        characters += (c & 0xC0) != 0x80;
+    const int width = (3 * cellHeight + 4) / 5;
+    return {t.x, t.y, t.x + characters * width, t.y + cellHeight};
+}
+
+bool Intersect(const Box &a, const Box &b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct OverlapCase {
+    CanopyKind kind;
+    int dpiX, dpiY;
+};
+
+void PrintTo(const OverlapCase &c, std::ostream *out)
+{
+    *out << (c.kind == kSevenCell ? "seven-cell" : "nine-cell") << " at " << c.dpiX << " x " << c.dpiY;
+}
+
+class OrderFormOverlapTest : public OrderFormTest, public testing::WithParamInterface<OverlapCase>
+{
+};
+
+TEST_P(OrderFormOverlapTest, NoTwoTextsIntersect)
+{
+    const OverlapCase &c = GetParam();
+    details = {"ABCDEFGHIJKLMNOPQRST",
+               "999",
+               "Microline 825 ",
+               "3,5\" links",
+               "first line\r\nsecond line\r\nthird",
+               3,
+               0};
+    const RecordingPage page = Print(c.kind, c.dpiX, c.dpiY);
+    ASSERT_NE(page.Find("COMMENT: "), nullptr);
+    ASSERT_NE(page.Find("third"), nullptr);
+    for (std::size_t i = 0; i < page.texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < page.texts.size(); ++j) {
+            EXPECT_FALSE(
+                Intersect(BoxOf(page.texts[i], page.fontHeight), BoxOf(page.texts[j], page.fontHeight)))
+                << page.texts[i] << " and " << page.texts[j];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndResolutions, OrderFormOverlapTest,
+                         testing::Values(OverlapCase{kSevenCell, 600, 600}, OverlapCase{kNineCell, 600, 600},
+                                         OverlapCase{kSevenCell, 360, 360}, OverlapCase{kNineCell, 360, 360},
+                                         OverlapCase{kNineCell, 203, 127},
+                                         OverlapCase{kNineCell, 1200, 1200}),
+                         [](const testing::TestParamInfo<OverlapCase> &info) {
+                             return std::string(info.param.kind == kSevenCell ? "SevenCell" : "NineCell") +
+                                    std::to_string(info.param.dpiX) + "x" + std::to_string(info.param.dpiY);
+                         });
 
 TEST_F(OrderFormTest, CourierAtTheCellHeightIsSelectedBeforeAnyText)
 {

@@ -61,6 +61,27 @@ void TypeText(QWidget *widget, const QString &text)
 
 const OrderDetails kLoaded{"VELMORA", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
 
+// Counts the beeps instead of sounding them.
+class CountingBeeps : public COptionsDlg
+{
+public:
+    using COptionsDlg::COptionsDlg;
+    int beeps = 0;
+
+protected:
+    void Beep() override { ++beeps; }
+};
+
+// The tooltip window on the screen, or nullptr when none is shown.
+const QWidget *ShownTooltip()
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class OptionsDlgTest : public QObject
@@ -81,6 +102,8 @@ private slots:
     void typing();
     void explainsARefusedCharacter_data();
     void explainsARefusedCharacter();
+    void refusedBreakBeepsAndSaysWhy_data();
+    void refusedBreakBeepsAndSaysWhy();
     void loadedTextsStayWhole();
     void listSelection_data();
     void listSelection();
@@ -332,6 +355,61 @@ void OptionsDlgTest::explainsARefusedCharacter()
     box->setFocus();
     TypeText(box, typed);
     QCOMPARE(QToolTip::text() == QStringLiteral("Этот знак нельзя сохранить в заказе"), explained);
+}
+
+void OptionsDlgTest::refusedBreakBeepsAndSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("four lines") << QByteArray() << "1\n2\n3\n4" << 0 << QByteArray("1\r\n2\r\n3\r\n4");
+    QTest::newRow("Enter on the fourth line")
+        << QByteArray() << "1\n2\n3\n4\nmore" << 1 << QByteArray("1\r\n2\r\n3\r\n4more");
+    QTest::newRow("Enter twice on the fourth line") << QByteArray() << "1\n2\n3\n4\n\n"
+                                                    << 2 << QByteArray("1\r\n2\r\n3\r\n4");
+    QTest::newRow("Enter in a loaded text of five lines") << QByteArray("a\r\nb\r\nc\r\nd\r\ne") << "\n"
+                                                          << 1 << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
+    QTest::newRow("a letter in a loaded text of five lines")
+        << QByteArray("a\r\nb\r\nc\r\nd\r\ne") << "x" << 0 << QByteArray("a\r\nb\r\nc\r\nd\r\nex");
+}
+
+void OptionsDlgTest::refusedBreakBeepsAndSaysWhy()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QString, typed);
+    QFETCH(int, beeps);
+    QFETCH(QByteArray, stored);
+
+    OrderDetails details;
+    details.comment = loaded.toStdString();
+    CountingBeeps dialog(details);
+    const Controls c = ControlsOf(dialog);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QToolTip::hideText();
+    QTRY_VERIFY(!ShownTooltip());
+    c.comment->setFocus();
+    QTest::keyClick(c.comment, Qt::Key_End, Qt::ControlModifier);
+    TypeText(c.comment, typed);
+
+    QCOMPARE(dialog.beeps, beeps);
+    const QWidget *tip = ShownTooltip();
+    if (beeps > 0) {
+        QVERIFY(tip);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Комментарий не может быть длиннее четырёх строк"));
+        // Under the box, at its left edge, like the note on a character the order cannot hold.
+        const QPoint boxBottomLeft = c.comment->mapToGlobal(QPoint(0, c.comment->height()));
+        QVERIFY2(tip->geometry().top() >= boxBottomLeft.y(),
+                 qPrintable(QString::number(tip->geometry().top())));
+        QVERIFY(qAbs(tip->geometry().left() - boxBottomLeft.x()) <= 24);
+    } else {
+        QVERIFY(!tip);
+    }
+    QTest::mouseClick(c.ok, Qt::LeftButton);
+    QCOMPARE(Bytes(details.comment), stored);
 }
 
 void OptionsDlgTest::loadedTextsStayWhole()

@@ -26,6 +26,8 @@ class TypingRulesTest : public QObject
 private slots:
     void edits_data();
     void edits();
+    void breaksPastTheLines_data();
+    void breaksPastTheLines();
     void storedLength_data();
     void storedLength();
     void replaceShown_data();
@@ -117,6 +119,60 @@ void TypingRulesTest::edits()
     const TypedEdit edit = ExamineEdit(RuleNamed(rule), before, after, cursorAfter);
     QCOMPARE(ApplyEdit(after, edit), result);
     QCOMPARE(edit.position + edit.kept.size(), cursorResult);
+}
+
+void TypingRulesTest::breaksPastTheLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("break on the last line") << 4 << "a\nb\nc\nd"
+                                            << "a\nb\nc\nd\n"
+                                            << 8 << "a\nb\nc\nd" << true;
+    QTest::newRow("break making the last line") << 4 << "a\nb\nc"
+                                                << "a\nb\nc\n"
+                                                << 6 << "a\nb\nc\n"
+                                                << false;
+    QTest::newRow("break in a full box") << 4 << "a\nb\nc\nd"
+                                         << "a\n\nb\nc\nd" << 2 << "a\nb\nc\nd" << true;
+    QTest::newRow("paste with a break too many") << 4 << "a\nb"
+                                                 << "a\nb\nx\ny\nz" << 9 << "a\nb\nx\nyz" << true;
+    QTest::newRow("letter in a full box") << 4 << "a\nb\nc\nd"
+                                          << "a\nb\nc\ndx" << 8 << "a\nb\nc\ndx" << false;
+    QTest::newRow("break deleted from a loaded text") << 4 << "a\nb\nc\nd\ne"
+                                                      << "a\nb\nc\nde" << 7 << "a\nb\nc\nde" << false;
+    // A selection over a break, replaced by one, leaves room for it.
+    QTest::newRow("break over a selected break") << 4 << "a\nb\nc\nd"
+                                                 << "a\nb\n\n"
+                                                 << 5 << "a\nb\n\n"
+                                                 << false;
+    // Past the length limit a break is refused for its length, not for the lines.
+    QTest::newRow("break over the length limit")
+        << 4 << QString(254, u'x') << QString(254, u'x') + u'\n' << 255 << QString(254, u'x') << false;
+    QTest::newRow("no bound on the lines") << 0 << "a\nb\nc\nd"
+                                           << "a\nb\nc\nd\n"
+                                           << 8 << "a\nb\nc\nd\n"
+                                           << false;
+}
+
+void TypingRulesTest::breaksPastTheLines()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, cursorAfter);
+    QFETCH(QString, result);
+    QFETCH(bool, refused);
+
+    TypingRule rule = kComment;
+    rule.lines = lines;
+    const TypedEdit edit = ExamineEdit(rule, before, after, cursorAfter);
+    QCOMPARE(ApplyEdit(after, edit), result);
+    QCOMPARE(edit.breakRefused, refused);
 }
 
 void TypingRulesTest::storedLength_data()

@@ -1,0 +1,80 @@
+#include "app/FileChooser.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+// The patterns between the filter's parentheses, each "*.*" read as "*"; nothing when no "*.*" is there.
+QStringList EveryFilePatterns(const QString &filter)
+{
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)$"));
+    const QRegularExpressionMatch match = inParentheses.match(filter);
+    QStringList patterns = match.captured(1).split(u' ', Qt::SkipEmptyParts);
+    if (!patterns.contains(QStringLiteral("*.*")))
+        return {};
+    for (QString &pattern : patterns) {
+        if (pattern == u"*.*")
+            pattern = QStringLiteral("*");
+    }
+    return patterns;
+}
+
+} // namespace
+
+FileChooser::FileChooser(QWidget *owner, AcceptMode mode, const QString &suffix, const QStringList &filters)
+    : QFileDialog(owner)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(mode);
+    setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
+    setDefaultSuffix(suffix);
+    setNameFilters(filters);
+
+    model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+    nameBox = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (auto *types = findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        types->installEventFilter(this);
+    // Runs after Qt has applied the chosen filter its own way.
+    connect(this, &QFileDialog::filterSelected, this, &FileChooser::MatchFilter);
+    MatchFilter(selectedNameFilter());
+}
+
+void FileChooser::accept()
+{
+    if (acceptMode() == AcceptOpen && !defaultSuffix().isEmpty()) {
+        const QString suffix = defaultSuffix();
+        setDefaultSuffix({});
+        const QStringList asGiven = selectedFiles();
+        if (asGiven.size() != 1 || !QFileInfo(asGiven.constFirst()).isFile())
+            setDefaultSuffix(suffix);
+    }
+    QFileDialog::accept();
+}
+
+bool FileChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every way to choose a filter begins with one of these on the list, and the name box cannot change
+    // between that and the choice.
+    const QEvent::Type type = event->type();
+    if (nameBox && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel))
+        nameBeforeChoice = nameBox->text();
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void FileChooser::MatchFilter(const QString &filter)
+{
+    const QStringList patterns = EveryFilePatterns(filter);
+    if (patterns.isEmpty())
+        return;
+    if (model)
+        model->setNameFilters(patterns);
+    // Qt gives a typed name the chosen filter's suffix, and would save "wing.txt" as "wing.*".
+    if (acceptMode() == AcceptSave && nameBox && nameBox->text().endsWith(QStringLiteral(".*")) &&
+        !nameBeforeChoice.endsWith(QStringLiteral(".*")))
+        nameBox->setText(nameBeforeChoice);
+}

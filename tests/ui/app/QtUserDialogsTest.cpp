@@ -1,0 +1,394 @@
+#include "app/QtUserDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Look = std::function<void(QFileDialog &)>;
+
+// Ends the dialog however the look at it went, so a failed check cannot leave the test waiting on it.
+struct RejectOnLeave {
+    QFileDialog *dialog;
+    ~RejectOnLeave()
+    {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+};
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QLineEdit *NameBox(QFileDialog &dialog)
+{
+    return dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+// The files the dialog lists, by name.
+QStringList Listed(QFileDialog &dialog)
+{
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    QStringList names;
+    if (!list)
+        return names;
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+        names << model->index(row, 0, list->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+// Picks the filter list's next entry from the keyboard, as a user does.
+void NextFilter(QFileDialog &dialog)
+{
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QTest::keyClick(types, Qt::Key_Down);
+}
+
+} // namespace
+
+class QtUserDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startFolder_data();
+    void startFolder();
+    void theFolderLastUsedIsWrittenForTheNextRun();
+    void allFilesListsEveryFile_data();
+    void allFilesListsEveryFile();
+    void openTakesTheFileAsNamed_data();
+    void openTakesTheFileAsNamed();
+    void saveKeepsTheTypedNameUnderAllFiles();
+    void thePictureExportIsTitledAsItsCommand();
+
+private:
+    // Runs the chooser of the kind given over owner and hands its dialog to look, which ends it.
+    QString Choose(const QString &kind, QWidget *owner, const Look &look);
+    QString SettingsFile() const { return config->filePath(QStringLiteral("tovrila/tovrila.conf")); }
+
+    // Made at the first dialog of a test, so it opens the settings the test has prepared.
+    std::unique_ptr<QtUserDialogs> dialogs;
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<QTemporaryDir> files;
+    QByteArray savedHome;
+};
+
+void QtUserDialogsTest::init()
+{
+    // Each test reads and writes settings, a home and files of its own.
+    dialogs.reset();
+    config = std::make_unique<QTemporaryDir>();
+    home = std::make_unique<QTemporaryDir>();
+    files = std::make_unique<QTemporaryDir>();
+    QVERIFY(config->isValid() && home->isValid() && files->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config->path());
+    savedHome = qgetenv("HOME");
+    qputenv("HOME", home->path().toLocal8Bit());
+    for (const char *name : {"a.txt", "b.png", "noext", "wing.txt"})
+        QVERIFY(WriteFile(files->filePath(QString::fromLatin1(name)), "7-cell canopy\r\n"));
+}
+
+void QtUserDialogsTest::cleanup()
+{
+    qputenv("HOME", savedHome);
+}
+
+QString QtUserDialogsTest::Choose(const QString &kind, QWidget *owner, const Look &look)
+{
+    bool looked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        RejectOnLeave guard{dialog};
+        QVERIFY(dialog);
+        looked = true;
+        look(*dialog);
+    });
+    if (!dialogs)
+        dialogs = std::make_unique<QtUserDialogs>();
+    const QString chosen = kind == u"open"   ? dialogs->ChooseOpenFile(owner)
+                           : kind == u"save" ? dialogs->ChooseSaveFile(owner)
+                                             : dialogs->ChoosePictureFile(owner);
+    if (!looked)
+        qWarning("the %s dialog was not shown", qPrintable(kind));
+    return chosen;
+}
+
+void QtUserDialogsTest::startFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("design");   // the window's file: "", "here" or "gone"
+    QTest::addColumn<QString>("lastUsed"); // a folder chosen before: "", "here" or "gone"
+    QTest::addColumn<QString>("settings"); // the settings file before: "", "broken" or "unreadable"
+    QTest::addColumn<QString>("expected"); // "design", "last" or "home"
+
+    for (const char *kind : {"open", "save", "picture"}) {
+        QTest::addRow("%s: the design's folder", kind) << kind << "here"
+                                                       << "here"
+                                                       << ""
+                                                       << "design";
+        QTest::addRow("%s: the folder last used", kind) << kind << ""
+                                                        << "here"
+                                                        << ""
+                                                        << "last";
+        QTest::addRow("%s: home", kind) << kind << ""
+                                        << ""
+                                        << ""
+                                        << "home";
+    }
+    QTest::newRow("the design's folder is gone") << "open"
+                                                 << "gone"
+                                                 << "here"
+                                                 << ""
+                                                 << "last";
+    QTest::newRow("the folder last used is gone") << "save"
+                                                  << ""
+                                                  << "gone"
+                                                  << ""
+                                                  << "home";
+    // A file that does not parse is read as empty and left as it is: the choice made over it is not
+    // written into it.
+    QTest::newRow("a broken settings file") << "open"
+                                            << ""
+                                            << "here"
+                                            << "broken"
+                                            << "home";
+    QTest::newRow("a broken settings file, a design") << "save"
+                                                      << "here"
+                                                      << ""
+                                                      << "broken"
+                                                      << "design";
+    QTest::newRow("an unreadable settings file") << "picture"
+                                                 << ""
+                                                 << "here"
+                                                 << "unreadable"
+                                                 << "home";
+}
+
+void QtUserDialogsTest::startFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, design);
+    QFETCH(QString, lastUsed);
+    QFETCH(QString, settings);
+    QFETCH(QString, expected);
+
+    const QString designFolder = files->filePath(QStringLiteral("designs"));
+    const QString lastFolder = files->filePath(QStringLiteral("last"));
+    QVERIFY(QDir().mkpath(designFolder) && QDir().mkpath(lastFolder));
+
+    // The broken file names a folder that exists: a reader that took it would start there.
+    QByteArray settingsBytes;
+    QVERIFY(QDir().mkpath(config->filePath(QStringLiteral("tovrila"))));
+    if (settings == u"broken") {
+        settingsBytes = "[dialogs\nlastFolder=" + designFolder.toUtf8() + "\n\x01\xff\n";
+        QVERIFY(WriteFile(SettingsFile(), settingsBytes));
+    } else if (settings == u"unreadable") {
+        QVERIFY(QDir().mkpath(SettingsFile()));
+    }
+
+    QWidget window;
+    auto *owner = new QPushButton(&window);
+    if (!design.isEmpty())
+        window.setWindowFilePath(designFolder + QStringLiteral("/wing.txt"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The folder last used is the one a file was last chosen in, in a dialog over no design.
+    if (!lastUsed.isEmpty()) {
+        QWidget plain;
+        const QString chosen = Choose(QStringLiteral("save"), &plain, [&](QFileDialog &dialog) {
+            dialog.setDirectory(lastFolder);
+            NameBox(dialog)->setText(QStringLiteral("earlier"));
+            QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+        });
+        QCOMPARE(chosen, lastFolder + QStringLiteral("/earlier.txt"));
+    }
+    if (design == u"gone")
+        QVERIFY(QDir(designFolder).removeRecursively());
+    if (lastUsed == u"gone")
+        QVERIFY(QDir(lastFolder).removeRecursively());
+
+    QString started, name;
+    const QString chosen = Choose(kind, owner, [&](QFileDialog &dialog) {
+        started = dialog.directory().absolutePath();
+        name = NameBox(dialog) ? NameBox(dialog)->text() : QStringLiteral("no name box");
+        dialog.reject();
+    });
+    QVERIFY(chosen.isEmpty());
+    const QString folder = expected == u"design" ? designFolder
+                           : expected == u"last" ? lastFolder
+                                                 : QDir(home->path()).absolutePath();
+    QCOMPARE(started, QDir(folder).absolutePath());
+    QCOMPARE(name, QString());
+    if (settings == u"broken")
+        QCOMPARE(ReadFile(SettingsFile()), settingsBytes);
+}
+
+void QtUserDialogsTest::theFolderLastUsedIsWrittenForTheNextRun()
+{
+    const QString folder = files->filePath(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    QWidget owner;
+    const QString chosen = Choose(QStringLiteral("picture"), &owner, [&](QFileDialog &dialog) {
+        QCOMPARE(dialog.directory().absolutePath(), QDir(home->path()).absolutePath());
+        dialog.setDirectory(folder);
+        NameBox(dialog)->setText(QStringLiteral("wing"));
+        QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    });
+    QCOMPARE(chosen, folder + QStringLiteral("/wing.png"));
+    // The next run reads the file, not this run's memory.
+    QTRY_VERIFY(ReadFile(SettingsFile()).contains(folder.toUtf8()));
+    QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).status(), QSettings::NoError);
+}
+
+void QtUserDialogsTest::allFilesListsEveryFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("filter"); // how many times the next filter is picked
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("listed");
+
+    const QStringList every = {"a.txt", "b.png", "noext", "wing.txt"};
+    QTest::newRow("open, text files")
+        << "open" << 0 << "Text files (*.txt)" << QStringList{"a.txt", "wing.txt"};
+    QTest::newRow("open, all files") << "open" << 1 << "All files (*.*)" << every;
+    QTest::newRow("save, all files") << "save" << 1 << "All files (*.*)" << every;
+    QTest::newRow("picture, PNG pictures")
+        << "picture" << 0 << "PNG pictures (*.png)" << QStringList{"b.png"};
+    QTest::newRow("picture, all files") << "picture" << 1 << "All files (*.*)" << every;
+}
+
+void QtUserDialogsTest::allFilesListsEveryFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, filter);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, listed);
+
+    QWidget owner;
+    owner.setWindowFilePath(files->filePath(QStringLiteral("a.txt")));
+    QString current;
+    QStringList filters, seen;
+    Choose(kind, &owner, [&](QFileDialog &dialog) {
+        for (int i = 0; i < filter; ++i)
+            NextFilter(dialog);
+        current = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        filters = dialog.nameFilters();
+        QTRY_COMPARE(Listed(dialog), listed);
+        seen = Listed(dialog);
+        dialog.reject();
+    });
+    QCOMPARE(current, shown);
+    QCOMPARE(filters.value(1), QStringLiteral("All files (*.*)"));
+    QCOMPARE(seen, listed);
+}
+
+void QtUserDialogsTest::openTakesTheFileAsNamed_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opened");
+
+    QTest::newRow("a file without a suffix, all files") << 1 << "noext"
+                                                        << "noext";
+    QTest::newRow("a file without a suffix, text files") << 0 << "noext"
+                                                         << "noext";
+    QTest::newRow("a name completed by the default suffix") << 0 << "wing"
+                                                            << "wing.txt";
+    QTest::newRow("a name with its suffix") << 1 << "b.png"
+                                            << "b.png";
+}
+
+void QtUserDialogsTest::openTakesTheFileAsNamed()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+
+    QWidget owner;
+    owner.setWindowFilePath(files->filePath(QStringLiteral("a.txt")));
+    QString refused;
+    const QString chosen = Choose(QStringLiteral("open"), &owner, [&](QFileDialog &dialog) {
+        for (int i = 0; i < filter; ++i)
+            NextFilter(dialog);
+        NameBox(dialog)->setFocus();
+        QTest::keyClicks(NameBox(dialog), typed);
+        // A name the dialog does not find brings up its message, which is answered here.
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                refused = box->text();
+                box->reject();
+            }
+        });
+        QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    });
+    QCOMPARE(refused, QString());
+    QCOMPARE(chosen, files->filePath(opened));
+}
+
+void QtUserDialogsTest::saveKeepsTheTypedNameUnderAllFiles()
+{
+    QWidget owner;
+    owner.setWindowFilePath(files->filePath(QStringLiteral("a.txt")));
+    QString afterAll, afterText;
+    const QString chosen = Choose(QStringLiteral("save"), &owner, [&](QFileDialog &dialog) {
+        NameBox(dialog)->setFocus();
+        QTest::keyClicks(NameBox(dialog), QStringLiteral("ridge.txt"));
+        NextFilter(dialog);
+        afterAll = NameBox(dialog)->text();
+        // Picked again, the filter leaves it too.
+        QTest::keyClick(dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")), Qt::Key_Down);
+        QCOMPARE(NameBox(dialog)->text(), QStringLiteral("ridge.txt"));
+        QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    });
+    QCOMPARE(afterAll, QStringLiteral("ridge.txt"));
+    QCOMPARE(chosen, files->filePath(QStringLiteral("ridge.txt")));
+}
+
+void QtUserDialogsTest::thePictureExportIsTitledAsItsCommand()
+{
+    QWidget owner;
+    QString picture, save;
+    Choose(QStringLiteral("picture"), &owner, [&](QFileDialog &dialog) {
+        picture = dialog.windowTitle();
+        dialog.reject();
+    });
+    Choose(QStringLiteral("save"), &owner, [&](QFileDialog &dialog) {
+        save = dialog.windowTitle();
+        dialog.reject();
+    });
+    QCOMPARE(picture, QStringLiteral("Экспорт рисунка"));
+    QVERIFY(save != picture);
+}
+
+QTEST_MAIN(QtUserDialogsTest)
+#include "QtUserDialogsTest.moc"

@@ -1,0 +1,20 @@
+# Fails when the English translation is not up to date with the texts of the shell: lupdate run on a copy
+# must change nothing (no new text, none vanished), and no text may be left unfinished.
+file(READ ${TS} committed)
+if(committed MATCHES "type=\"unfinished\"")
+    string(REGEX MATCHALL "<source>[^<]*</source>\n *<translation type=\"unfinished\"" left "${committed}")
+    message(FATAL_ERROR "untranslated texts in ${TS}:\n${left}")
+endif()
+set(copy ${WORK}/tovrila_en.ts)
+file(MAKE_DIRECTORY ${WORK})
+configure_file(${TS} ${copy} COPYONLY)
+execute_process(COMMAND ${LUPDATE} -silent -locations none -no-obsolete ${SOURCES} -ts ${copy}
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lupdate failed: ${status}")
+endif()
+file(READ ${copy} updated)
+if(NOT updated STREQUAL committed)
+    execute_process(COMMAND diff -u ${TS} ${copy})
+    message(FATAL_ERROR "${TS} is out of date with the shell's texts: cmake --build <dir> --target update_translations, then translate")
+endif()
