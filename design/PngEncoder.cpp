@@ -1,5 +1,6 @@
 #include "design/PngEncoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>

@@ -25,8 +25,8 @@ struct PngOptions {
 // bits per pixel, its palette in the order the colours first appear; otherwise RGB, 8 bits per channel,
 // every row filtered by its difference to the row above. Either way a row that repeats the one above
 // is all zeros after its filter, so the enlarged picture costs the encoder little more than the block
-// itself. Empty when there is no such file: an empty block, a scale below 1, a picture wider or taller
-// than a PNG may be, a key that is not 1 to 79 printable Latin-1 characters without leading, trailing
-// or doubled spaces, or a value holding a zero byte.
+// itself. Empty when it makes no file: an empty block, a scale below 1, a picture more than 2^24 pixels
+// wide or tall, a key that is not 1 to 79 printable Latin-1 characters without leading, trailing or
+// doubled spaces, or a value holding a zero byte.
 std::string EncodePng(const PixelBlock &block, int scale, const std::vector<PictureText> &texts,
                       const PngOptions &options = {});
