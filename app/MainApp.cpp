@@ -31,9 +31,9 @@ CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
 
 bool CMainApp::InitInstance()
 {
-    QtUserDialogs dialogs;
+    QtUserDialogs real;
     {
-        CMainDlg mainDlg(dialogs);
+        CMainDlg mainDlg(dialogs ? *dialogs : real);
         AddFileMenuAdditions(mainDlg);
         // Opened from the run's own loop, once the window is up, so its error box has a window to sit on.
         if (!startFile.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class UserDialogs;
+
 // Loads and installs the Russian interface with Qt's own Russian texts (standard buttons, file and print
 // dialogs). False when Qt's translation is not installed; Qt's texts then stay English.
 bool InstallQtTranslation();
@@ -16,10 +18,14 @@ public:
     // A design the main window opens as soon as it runs, as Open would; none when empty.
     void SetStartFile(const QString &path) { startFile = path; }
 
+    // Where the main window asks the user; the real dialogs unless another is set (tests script theirs).
+    void SetDialogs(UserDialogs *answering) { dialogs = answering; }
+
     // Constructs, runs and destroys the main window; false, so no message loop of its own follows.
     bool InitInstance();
 
 private:
     QApplication application;
     QString startFile;
+    UserDialogs *dialogs = nullptr;
 };

@@ -3,25 +3,24 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DesignFiles.h"
 #include "app/DialogGeometry.h"
+#include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
-#include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
-#include "design/DesignFile.h"
 #include "design/DesignPicture.h"
 #include "design/FileErrorReason.h"
-#include "window/ClickRules.h"
+#include "window/WindowColours.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,7 +28,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -57,8 +55,7 @@ QString DraggedFile(const QMimeData *data)
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs(dialogs), hIcon(ProgramIcon(QStringLiteral("tovrila"))),
-      now([] { return std::time(nullptr); }),
-      makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
+      now([] { return std::time(nullptr); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -73,7 +70,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
-    clientArea = new ClientArea(windowSurface, this);
+    clientArea = new ClientArea(design.Surface(), this);
     connect(clientArea, &ClientArea::paintRequested, this, &CMainDlg::OnPaint);
     connect(clientArea, &ClientArea::leftReleased, this, &CMainDlg::OnLButtonUp);
     layout->addWidget(clientArea);
@@ -168,23 +165,13 @@ void CMainDlg::BuildMenu()
 
 bool CMainDlg::OnInitDialog()
 {
-    paletteSampled = false;
-    matchRibs = false;
-    modified = false;
-
-    paletteBitmap = ReadShippedBitmap(QStringLiteral(":/palette.bmp"));
-    paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
-    for (int y = 0; y < std::min(paletteBitmap.height(), paletteDC.Height()); ++y) {
-        const auto *row = reinterpret_cast<const std::uint32_t *>(paletteBitmap.constScanLine(y));
-        for (int x = 0; x < std::min(paletteBitmap.width(), paletteDC.Width()); ++x)
-            paletteDC.SetPixel(x, y, ColourFromPixel(row[x]));
-    }
+    QFile palette(QStringLiteral(":/palette.bmp"));
+    const QByteArray bmp = palette.open(QIODevice::ReadOnly) ? palette.readAll() : QByteArray();
+    design.SetPalettePicture({bmp.constData(), static_cast<std::size_t>(bmp.size())});
 
     if (tabCtrl->addTab(QStringLiteral("7 секций   ")) != 0 ||
         tabCtrl->addTab(QStringLiteral("9 секций   ")) != 1)
         return false;
-
-    currentColour = kWhite;
 
     BuildMenu();
 
@@ -192,15 +179,13 @@ bool CMainDlg::OnInitDialog()
         clientArea->findChild<QPushButton *>(QString::number(b.id))->setText(QString::fromUtf8(b.text));
     matchRibsBox->setText(QStringLiteral("Соответствие цвета нервюр цвету секций"));
 
-    details.linesIndex = -1;
-    details.linksIndex = -1;
     tabCtrl->setFocus();
     return true;
 }
 
 void CMainDlg::Invalidate(bool erase)
 {
-    InvalidateRect({0, 0, windowSurface.Width(), windowSurface.Height()}, erase);
+    InvalidateRect({0, 0, kClientWidth, kClientHeight}, erase);
 }
 
 void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
@@ -210,41 +195,11 @@ void CMainDlg::InvalidateRect(const Rect &rect, bool erase)
 
 void CMainDlg::OnPaint()
 {
-    RasterSurface &s = windowSurface;
-    const Rect legend = kLegendRect;
-    // The swatch and the legend look the same on every paint while the colour in hand and the window
-    // colour are the same: they are drawn once and copied back after that. Every letter lies inside
-    // its frame, which is filled before the texts are drawn, so the copy is what a new drawing would be.
-    const auto paintText = [&](const auto &draw) {
-        QImage image = SurfaceImage(s);
-        QPainter painter(&image);
-        painter.setFont(ShellFont());
-        draw(painter);
-    };
-    swatchPatch.Paint(s, swatchRect, (std::uint64_t{kWindowColour} << 32) | currentColour, [&] {
-        s.FillRect(swatchRect, currentColour);
-        DrawEdge(s, swatchRect, EdgeStyle::Etched);
-        paintText([&](QPainter &painter) {
-            const int row = std::max(FindPaletteIndex(currentColour), 0);
-            DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
-                            currentColour ^ kWhite, true);
-        });
-    });
-    DrawEdge(s, drawRect, EdgeStyle::Raised);
-    legendPatch.Paint(s, legend, kWindowColour, [&] {
-        // The legend is filled before its texts are drawn, so they never thicken the smoothed edges of
-        // the letters drawn before.
-        s.FillRect({legend.left + 2, legend.top + 2, legend.right - 2, legend.bottom - 2}, kWindowColour);
-        DrawEdge(s, legend, EdgeStyle::Etched);
-        paintText([&](QPainter &painter) {
-            DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
-            DrawSurfaceText(painter, {legend.left, legend.top + kLegendLineStep, legend.right, legend.bottom},
-                            QString::fromUtf8(shadeDisclaimer), kBlack, false);
-        });
-    });
-    s.BitBlt(kPaletteRect.left, kPaletteRect.top, kPaletteRect.right - kPaletteRect.left,
-             kPaletteRect.bottom - kPaletteRect.top, paletteDC, 0, 0);
-    canopySet.DrawCanopy(s, CurrentKind(), originX, originY);
+    // Where the client area was erased it shows the window colour; the design draws every area on it
+    // again, and the texts go over them.
+    design.Repaint(false);
+    design.TakeDirty();
+    DrawTexts({0, 0, kClientWidth, kClientHeight});
 
     // The platform reads every size of the icon when it is set, so it is set once the first frame is
     // on screen rather than before it.
@@ -254,57 +209,84 @@ void CMainDlg::OnPaint()
     }
 }
 
+void CMainDlg::DrawTexts(const Rect &part)
+{
+    const auto touches = [&part](const Rect &r) {
+        return part.left < r.right && r.left < part.right && part.top < r.bottom && r.top < part.bottom;
+    };
+    RasterSurface &s = design.Surface();
+    const Rect legend = kLegendRect;
+    const COLORREF inHand = design.ColourInHand();
+    // The swatch and the legend look the same on every paint while the colour in hand and the window
+    // colour are the same: their texts are laid out once and the block copied back after that. Every
+    // letter lies inside its frame, which the design has drawn anew, so the copy is what a new drawing
+    // would be.
+    const auto paintText = [&](const auto &draw) {
+        QImage image = SurfaceImage(s);
+        QPainter painter(&image);
+        painter.setFont(ShellFont());
+        draw(painter);
+    };
+    if (touches(swatchRect))
+        swatchPatch.Paint(s, swatchRect, (std::uint64_t{kWindowColour} << 32) | inHand, [&] {
+            paintText([&](QPainter &painter) {
+                const int row = std::max(FindPaletteIndex(inHand), 0);
+                DrawSurfaceText(painter, swatchRect, QString::fromUtf8(FabricPalette[row].russianName),
+                                inHand ^ kWhite, true);
+            });
+        });
+    if (touches(legend))
+        legendPatch.Paint(s, legend, kWindowColour, [&] {
+            paintText([&](QPainter &painter) {
+                DrawSurfaceText(painter, legend, QString::fromUtf8(asteriskLegend), kBlack, false);
+                DrawSurfaceText(painter,
+                                {legend.left, legend.top + kLegendLineStep, legend.right, legend.bottom},
+                                QString::fromUtf8(shadeDisclaimer), kBlack, false);
+            });
+        });
+}
+
+void CMainDlg::ShowDesign()
+{
+    if (tabCtrl->currentIndex() != design.ShownKind())
+        tabCtrl->setCurrentIndex(design.ShownKind());
+    UpdateCaption();
+    UpdateEditActions();
+    const Rect part = design.TakeDirty();
+    if (part.IsEmpty())
+        return;
+    DrawTexts(part);
+    clientArea->update(part.left, part.top, part.right - part.left, part.bottom - part.top);
+}
+
 void CMainDlg::SamplePalette()
 {
-    if (paletteSampled)
-        return;
-    // The palette is read off the window as it is shown, so a paint still due is made first.
-    clientArea->PaintPending();
-    SamplePaletteColours([this](int x, int y) { return windowSurface.GetPixel(x, y); });
-    paletteSampled = true;
+    design.SamplePalette();
 }
 
 void CMainDlg::OnLButtonUp(int x, int y)
 {
-    if (!paletteSampled)
-        SamplePalette();
-    const CanopyKind kind = CurrentKind();
-    // The fill is recorded from the kind's picture, so a view still to be drawn is drawn first.
-    PaintIfDirty(kind);
-    const ClickExtras extras{mirror ? &PanelMap(kind) : nullptr, &history, &details};
-    const ClickOutcome outcome =
-        ClickClientArea(canopySet, kind, windowSurface, x, y, currentColour, matchRibs, extras);
-    currentColour = outcome.colour;
-    if (outcome.filled) {
-        modified = true;
-        clientArea->Present();
-    }
-    if (outcome.recorded)
-        UpdateEditActions();
-    if (outcome.onPalette)
-        InvalidateRect(swatchRect, true);
+    design.Click(x, y);
+    ShowDesign();
 }
 
 void CMainDlg::OnClear()
 {
-    const CanopyKind kind = CurrentKind();
-    BeginStep(kind);
-    canopySet.ResetColors(kind);
-    // A cleared canopy can be brought back and the order details may be unsaved: a change like any other.
-    modified = true;
+    design.Clear();
     Invalidate(true);
-    CommitStep(kind);
+    ShowDesign();
 }
 
 void CMainDlg::OnMatchRibs()
 {
-    matchRibs = !matchRibs;
+    design.SetMatchRibs(!design.MatchRibs());
 }
 
 void CMainDlg::OnSelchangeTab()
 {
+    design.ShowKind(tabCtrl->currentIndex());
     Invalidate(true);
-    UpdateEditActions();
+    ShowDesign();
 }
 
 void CMainDlg::changeEvent(QEvent *event)
@@ -333,9 +315,25 @@ bool CMainDlg::AskSave()
     return SaveDesign();
 }
 
+bool CMainDlg::AskSaveEachKind()
+{
+    for (const CanopyKind kind : design.UnsavedKinds()) {
+        // A Save of the kind asked about first may have saved this one's details with it.
+        if (!design.HoldsUnsavedWork(kind))
+            continue;
+        // The prompt is about the kind the user sees.
+        design.ShowKind(kind);
+        ShowDesign();
+        clientArea->repaint();
+        if (!AskSave())
+            return false;
+    }
+    return true;
+}
+
 void CMainDlg::EndRun()
 {
-    if (modified && !AskSave())
+    if (!AskSaveEachKind())
         return;
     done(QDialog::Rejected);
 }
@@ -375,9 +373,12 @@ void CMainDlg::ShowFileError(const QString &reason)
     dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"), reason);
 }
 
-void CMainDlg::SetFileCaption(const QString &path)
+void CMainDlg::UpdateCaption()
 {
-    setWindowTitle(QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName());
+    const QString path = QString::fromStdString(design.FilePath(design.ShownKind()));
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Tovrila")
+                                  : QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName());
+    setWindowFilePath(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
 bool CMainDlg::SaveDesign()
@@ -385,27 +386,22 @@ bool CMainDlg::SaveDesign()
     const QString path = dialogs.ChooseSaveFile(this);
     bool saved = false;
     if (!path.isEmpty()) {
-        const QString reason = WriteReplacing(path, EncodeDesignFile(CurrentKind(), details, canopySet));
+        const QString reason = WriteReplacing(path, design.SaveBytes());
         saved = reason.isEmpty();
-        if (saved) {
-            SetFileCaption(path);
-            modified = false;
-        } else {
+        if (saved)
+            design.Saved(design.ShownKind(), path.toStdString());
+        else
             ShowFileError(reason);
-        }
     }
     Invalidate(false);
+    ShowDesign();
     return saved;
 }
 
 QString CMainDlg::WriteReplacing(const QString &path, const std::string &bytes)
 {
     // The old file is replaced only once the whole of the new one is on the disk.
-    const std::unique_ptr<QSaveFile> file = makeSaveFile(path);
-    const QString reason = SaveDesignFile(*file, bytes);
-    if (reason.isEmpty())
-        RemoveLeftSaves(path);
-    return reason;
+    return QString::fromStdString(disk->Replace(QFile::encodeName(path).toStdString(), bytes));
 }
 
 void CMainDlg::OnFileSave()
@@ -415,30 +411,28 @@ void CMainDlg::OnFileSave()
 
 void CMainDlg::OnFileOpen()
 {
-    if (!paletteSampled)
-        SamplePalette();
+    design.SamplePalette();
     const QString path = dialogs.ChooseOpenFile(this);
     if (!path.isEmpty())
         OpenDesign(path);
-    // The loaded view is drawn over what the drawing area holds, so the area is erased first.
     Invalidate(true);
-    CommitStep(CurrentKind());
 }
 
 QString CMainDlg::OpenDesign(const QString &path)
 {
-    if (!paletteSampled)
-        SamplePalette();
+    design.SamplePalette();
+    // Read apart from the design, which takes it whole once the file proved to be one.
+    OrderDetails read = design.Details();
+    CCanopySet colours;
     CanopyKind kind = -1;
-    BeginStepOfAnyKind();
-    const QString reason = OpenDesignFile(path, details, canopySet, kind);
+    const QString reason =
+        QString::fromStdString(disk->Open(QFile::encodeName(path).toStdString(), read, colours, kind));
     if (!reason.isEmpty()) {
         ShowFileError(reason);
         return reason;
     }
-    SetFileCaption(path);
-    tabCtrl->setCurrentIndex(kind);
-    modified = false;
+    design.Load(kind, read, colours, path.toStdString());
+    ShowDesign();
     return {};
 }
 
@@ -461,21 +455,20 @@ void CMainDlg::dropEvent(QDropEvent *event)
 
 QString CMainDlg::OpenFromOutside(const QString &path)
 {
-    if (modified && !AskSave())
+    if (!AskSaveEachKind())
         return QStringLiteral("Изменённый рисунок оставлен, файл не открыт.");
     const QString error = OpenDesign(path);
     Invalidate(true);
-    CommitStep(CurrentKind());
     return error;
 }
 
 void CMainDlg::OnOptions()
 {
-    COptionsDlg dialog(details, this);
-    BeginStep(CurrentKind());
+    OrderDetails edited = design.Details();
+    COptionsDlg dialog(edited, this);
     if (dialogs.Run(dialog) == QDialog::Accepted) {
-        modified = true;
-        CommitStep(CurrentKind());
+        design.SetDetails(edited);
+        ShowDesign();
     }
 }
 
@@ -487,7 +480,16 @@ void CMainDlg::OnFilePrint()
     Invalidate(true);
     if (!confirmed)
         return;
-    PrintForm(printer, LocalNow());
+    const std::tm time = LocalNow();
+    // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
+                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        if (!reason.isEmpty())
+            ShowFileError(reason);
+        return;
+    }
+    PrintForm(printer, time);
 }
 
 std::tm CMainDlg::LocalNow() const
@@ -500,7 +502,7 @@ std::tm CMainDlg::LocalNow() const
 
 bool CMainDlg::PrintForm(QPrinter &printer, const std::tm &localTime)
 {
-    return PrintFormOn(printer, details, canopySet, CurrentKind(), localTime);
+    return PrintFormOn(printer, design.Details(), design.Canopies(), design.ShownKind(), localTime);
 }
 
 void CMainDlg::OnFilePrintPreview()
@@ -517,9 +519,7 @@ void CMainDlg::OnFilePrintPreview()
 
 QString CMainDlg::ExportPicture(const QString &path, int scale)
 {
-    // The picture is what the window shows, so a paint still due is made first.
-    clientArea->PaintPending();
-    const std::string png = DesignPicturePng(windowSurface, CurrentKind(), canopySet, scale);
+    const std::string png = DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale);
     const QString reason = png.empty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png);
     if (!reason.isEmpty())
         ShowFileError(reason);

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "app/SurfaceDrawing.h"
-#include "engine/CanopySet.h"
-#include "engine/PanelMap.h"
-#include "order/OrderDetails.h"
+#include "design/DesignDisk.h"
+#include "window/CanopyDesign.h"
 #include "window/ClientLayout.h"
-#include "window/DesignHistory.h"
 
 #include <QDialog>
 #include <QIcon>
-#include <QImage>
 #include <QPoint>
 
-#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class ClientArea;
@@ -26,12 +21,12 @@ class QCheckBox;
 class QMenuBar;
 class QPrinter;
 class QPushButton;
-class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
-// The one window the user works in. It owns the open design: both canopy kinds, the order details, the
-// colour in hand and the flags, and routes every click and command.
+// The one window the user works in: the view of the open design. It holds the widgets, asks the user
+// through UserDialogs, hands every click and command to the design and shows what the design holds,
+// with the texts it draws itself over the design's surface.
 class CMainDlg : public QDialog
 {
     Q_OBJECT
@@ -44,16 +39,18 @@ public:
     // are window-modal over it.
     void Run();
 
-    // The current kind is never stored: it is the tab bar's selection.
+    // The tab bar's selection, which follows the design's shown kind.
     CanopyKind CurrentKind() const;
 
-    bool IsModified() const { return modified; }
-    bool MatchRibs() const { return matchRibs; }
-    bool PaletteSampled() const { return paletteSampled; }
-    COLORREF CurrentColour() const { return currentColour; }
-    CCanopySet &Canopies() { return canopySet; }
-    OrderDetails &Details() { return details; }
-    RasterSurface &Surface() { return windowSurface; }
+    CCanopyDesign &Design() { return design; }
+    // Some kind holds work that Exit would ask about.
+    bool IsModified() const { return !design.UnsavedKinds().empty(); }
+    bool MatchRibs() const { return design.MatchRibs(); }
+    bool PaletteSampled() const { return design.PaletteSampled(); }
+    COLORREF CurrentColour() const { return design.ColourInHand(); }
+    const CCanopySet &Canopies() const { return design.Canopies(); }
+    const OrderDetails &Details() const { return design.Details(); }
+    RasterSurface &Surface() { return design.Surface(); }
     QWidget *Client() const;
     QTabBar *TabCtrl() const { return tabCtrl; }
     QMenuBar *Menu() const { return menuBar; }
@@ -61,11 +58,11 @@ public:
     CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
-    // Makes the file a save writes through; tests hand in one whose writes fail.
-    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
-    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
-    const CDesignHistory &History() const { return history; }
-    bool Mirror() const { return mirror; }
+    // What every file the window writes or reads goes through: its own, or one that the caller keeps
+    // for longer than the window (a test's whose calls fail).
+    void SetDisk(DesignDisk &shared) { disk = &shared; }
+    const CDesignHistory &History() const { return design.History(); }
+    bool Mirror() const { return design.Mirror(); }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
     QString ToolTipAt(QPoint p);
 
@@ -87,9 +84,12 @@ public:
     // reason.
     QString WriteReplacing(const QString &path, const std::string &bytes);
 
-    // Shows the prompt about a changed drawing and saves on Yes. False when the user asked to keep the
-    // design and it was not saved: the caller must not go on and lose it.
+    // Shows the prompt about a changed drawing and saves the shown kind on Yes. False when the user asked
+    // to keep the design and it was not saved: the caller must not go on and lose it.
     bool AskSave();
+    // The prompt for every kind that holds unsaved work, that kind's tab shown first. False when one
+    // was to be kept and was not saved.
+    bool AskSaveEachKind();
 
 public slots:
     void OnFileOpen();
@@ -125,7 +125,8 @@ private:
     bool SaveDesign();
     // The error box, with the reason below its text.
     void ShowFileError(const QString &reason);
-    void SetFileCaption(const QString &path);
+    // The caption and the window's file path name the shown kind's file.
+    void UpdateCaption();
     std::tm LocalNow() const;
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
@@ -133,46 +134,31 @@ private:
     void BuildEditMenu();
     void NameControls();
     void UpdateEditActions();
-    void PaintIfDirty(CanopyKind kind);
-    void BeginStep(CanopyKind kind);
-    void BeginStepOfAnyKind();
-    void CommitStep(CanopyKind kind);
-    void ShowStep(CanopyKind kind);
-    const CPanelMap &PanelMap(CanopyKind kind);
+    // After the design changed: the tab shows its kind, the caption its file, the edit items what can be
+    // undone, and the part of the surface it drew is shown with its texts.
+    void ShowDesign();
+    // The swatch's name and the legend, over the parts of the design's surface inside `part`.
+    void DrawTexts(const Rect &part);
     // Tooltips over the client area; true when the event was taken.
     bool OnClientPointer(QEvent *event);
 
     UserDialogs &dialogs;
-    OrderDetails details;
-    bool matchRibs = false;
-    bool modified = false;
-    QImage paletteBitmap;
+    CCanopyDesign design;
     QTabBar *tabCtrl = nullptr;
-    CCanopySet canopySet;
-    // The palette picture as it is copied to the window, one white row below the picture included.
-    RasterSurface paletteDC{kPaletteBitmapWidth, kPaletteBitmapHeight};
-    COLORREF currentColour = kWhite;
-    static constexpr Rect drawRect = kDrawRect;
     static constexpr Rect swatchRect = kSwatchRect;
-    static constexpr int originX = kOriginX;
-    static constexpr int originY = kOriginY;
     std::unique_ptr<CColorsFrame> colorsFrame;
-    bool paletteSampled = false;
     QIcon hIcon;
     bool iconShown = false;
 
-    RasterSurface windowSurface{kClientWidth, kClientHeight};
     SurfacePatch swatchPatch;
     SurfacePatch legendPatch;
     ClientArea *clientArea = nullptr;
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
-    SaveFileMaker makeSaveFile;
+    DesignDisk ownDisk;
+    DesignDisk *disk = &ownDisk;
 
-    CDesignHistory history;
-    bool mirror = false;
-    std::array<std::optional<CPanelMap>, 2> panelMaps;
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
     QAction *mirrorAction = nullptr;

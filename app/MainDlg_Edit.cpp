@@ -32,7 +32,7 @@ void CMainDlg::BuildEditMenu()
     edit->addSeparator();
     mirrorAction = item("Зеркальная раскраска", kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);
-    mirrorAction->setChecked(mirror);
+    mirrorAction->setChecked(design.Mirror());
     UpdateEditActions();
 }
 
@@ -57,78 +57,26 @@ void CMainDlg::UpdateEditActions()
 {
     if (!undoAction)
         return;
-    undoAction->setEnabled(history.CanUndo(CurrentKind()));
-    redoAction->setEnabled(history.CanRedo(CurrentKind()));
-}
-
-void CMainDlg::PaintIfDirty(CanopyKind kind)
-{
-    // Steps are taken from the pictures, so the shown view is drawn first when it is out of date, over
-    // an erased area as every drawing of a view from its table is.
-    if (const CCanopyView *view = canopySet.View(kind); view && view->IsDirty()) {
-        Invalidate(true);
-        clientArea->PaintPending();
-    }
-}
-
-void CMainDlg::BeginStep(CanopyKind kind)
-{
-    PaintIfDirty(kind);
-    history.Begin(kind, canopySet, details);
-}
-
-void CMainDlg::BeginStepOfAnyKind()
-{
-    PaintIfDirty(CurrentKind());
-    history.BeginAnyKind(canopySet, details);
-}
-
-void CMainDlg::CommitStep(CanopyKind kind)
-{
-    PaintIfDirty(kind);
-    history.Commit(kind, canopySet, details);
-    UpdateEditActions();
-}
-
-void CMainDlg::ShowStep(CanopyKind kind)
-{
-    // A view the step left dirty is drawn again from its table over an erased area; otherwise the
-    // picture the step wrote is copied to the window.
-    const CCanopyView *view = canopySet.View(kind);
-    Invalidate(view && view->IsDirty());
-    clientArea->PaintPending();
-    // An undo or redo is a change to save, even when it returns to the saved design.
-    modified = true;
-    UpdateEditActions();
+    // One line of steps for both tabs: a step made on the other tab is undone there.
+    undoAction->setEnabled(design.CanUndo());
+    redoAction->setEnabled(design.CanRedo());
 }
 
 void CMainDlg::OnEditUndo()
 {
-    const CanopyKind kind = CurrentKind();
-    clientArea->PaintPending();
-    if (history.Undo(kind, canopySet, details))
-        ShowStep(kind);
+    if (design.Undo())
+        ShowDesign();
 }
 
 void CMainDlg::OnEditRedo()
 {
-    const CanopyKind kind = CurrentKind();
-    clientArea->PaintPending();
-    if (history.Redo(kind, canopySet, details))
-        ShowStep(kind);
+    if (design.Redo())
+        ShowDesign();
 }
 
 void CMainDlg::OnMirror()
 {
-    mirror = mirrorAction->isChecked();
-}
-
-const CPanelMap &CMainDlg::PanelMap(CanopyKind kind)
-{
-    std::optional<CPanelMap> &map = panelMaps[kind == kNineCell ? 1 : 0];
-    if (!map)
-        map.emplace(kind, originX, originY);
-    return *map;
+    design.SetMirror(mirrorAction->isChecked());
 }
 
 QString CMainDlg::ToolTipAt(QPoint p)
@@ -136,8 +84,8 @@ QString CMainDlg::ToolTipAt(QPoint p)
     const int x = p.x(), y = p.y();
     const CanopyKind kind = CurrentKind();
     if (ClickInside(kDrawRect, x, y)) {
-        const CCanopyView *view = canopySet.View(kind);
-        const int row = view ? PanelMap(kind).PanelAt(x, y) : -1;
+        const CCanopyView *view = design.Canopies().View(kind);
+        const int row = view ? design.PanelMap(kind).PanelAt(x, y) : -1;
         return row < 0 ? QString() : QString::fromStdString(PanelDescription(*view, row));
     }
     if (ClickInside(kPaletteRect, x, y)) {

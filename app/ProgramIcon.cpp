@@ -1,6 +1,5 @@
 #include "app/ProgramIcon.h"
 
-#include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <map>
 
 namespace {
@@ -137,49 +135,6 @@ QImage ReadShippedImage(const QString &path, const char *format)
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
-}
-
-QImage ReadShippedBitmap(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto size = static_cast<std::uint64_t>(bytes.size());
-    const auto u16 = [&](std::uint64_t at) {
-        return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8;
-    };
-    const auto u32 = [&](std::uint64_t at) { return u16(at) | u16(at + 2) << 16; };
-    // The file header (14 bytes) and at least the 40 bytes of a BITMAPINFOHEADER.
-    const auto qtReader = [&] { return ReadShippedImage(path, "bmp").convertToFormat(QImage::Format_RGB32); };
-    if (size < 54 || data[0] != 'B' || data[1] != 'M' || u32(14) < 40)
-        return qtReader();
-    const std::uint64_t offset = u32(10);
-    const auto width = static_cast<std::int32_t>(u32(18));
-    const auto signedHeight = static_cast<std::int32_t>(u32(22));
-    const std::uint32_t compression = u32(30);
-    // A negative height stores the rows top down.
-    const std::int64_t height = signedHeight < 0 ? -std::int64_t{signedHeight} : signedHeight;
-    const std::uint64_t stride = (std::uint64_t(std::max(width, 0)) * 3 + 3) / 4 * 4;
-    if (u16(26) != 1 || u16(28) != 24 || compression != 0 || width <= 0 || width > 32767 || height <= 0 ||
-        height > 32767)
-        return qtReader();
-    // Cut short: Qt's reader would fill the rows it lacks with whatever its memory held.
-    if (offset > size || stride * std::uint64_t(height) > size - offset)
-        return {};
-
-    QImage image(width, static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull())
-        return {};
-    for (int y = 0; y < image.height(); ++y) {
-        const std::uint64_t row = signedHeight < 0 ? std::uint64_t(y) : std::uint64_t(height - 1 - y);
-        const unsigned char *in = data + offset + row * stride;
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, in += 3)
-            out[x] = qRgb(in[2], in[1], in[0]);
-    }
-    return image;
 }
 
 QStyle *LazyIconStyle()

@@ -8,11 +8,6 @@
 // itself, Qt would load every image plugin installed to ask it.
 QImage ReadShippedImage(const QString &path, const char *format);
 
-// A shipped BMP as an RGB32 image, pixel for pixel what Qt's reader makes of it. An uncompressed 24-bit
-// picture is decoded here, without Qt's reader, which looks through the image plugins installed on every
-// first read; any other BMP goes to Qt's reader. Null when the file cannot be read or is cut short.
-QImage ReadShippedBitmap(const QString &path);
-
 // The program's icon drawn as ":/icons/<stem>-<size>.png" in each size it ships. A size is decoded only
 // when the platform asks for it, so an icon costs nothing until a window shows it.
 QIcon ProgramIcon(const QString &stem);

@@ -11,11 +11,6 @@
 
 class QPainter;
 
-enum class EdgeStyle { Raised, Etched };
-
-// A three-dimensional frame two pixels wide on the inside of the rectangle.
-void DrawEdge(RasterSurface &surface, const Rect &rect, EdgeStyle style);
-
 // A Qt image over the surface's own pixels: what a painter draws on it lands on the surface.
 QImage SurfaceImage(RasterSurface &surface);
 

@@ -1,4 +1,4 @@
-#include "app/BatchWindow.h"
+#include "app/BatchPrinter.h"
 #include "app/CommandLine.h"
 #include "app/MainApp.h"
 #include "design/BatchRun.h"
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
 
     CMainApp app(argc, argv);
     if (line.action == CommandLine::Action::Batch) {
-        BatchWindow shell(line.date, line.scale);
+        BatchPrinter shell(line.date, line.scale);
         return RunBatch(line.jobs, shell, std::cerr);
     }
     app.SetStartFile(line.startFile);

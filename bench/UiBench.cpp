@@ -3,9 +3,9 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
-#include "app/WindowColours.h"
 #include "canopy/FabricPalette.h"
 #include "design/PictureTexts.h"
+#include "window/WindowColours.h"
 
 #include <QApplication>
 #include <QBuffer>

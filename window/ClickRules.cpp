@@ -2,7 +2,6 @@
 
 #include "engine/PanelMirror.h"
 #include "window/ClientLayout.h"
-#include "window/DesignHistory.h"
 
 ClickOutcome ClickClientArea(CCanopySet &canopies, CanopyKind kind, RasterSurface &surface, int x, int y,
                              COLORREF colourInHand, bool matchRibs, const ClickExtras &extras)
@@ -13,17 +12,12 @@ ClickOutcome ClickClientArea(CCanopySet &canopies, CanopyKind kind, RasterSurfac
     if (x <= kDrawRect.left)
         return outcome;
     if (ClickInside(kDrawRect, x, y)) {
-        const bool recorded = extras.history && extras.details;
-        if (recorded)
-            extras.history->Begin(kind, canopies, *extras.details);
         if (canopies.FillAt(surface, kind, x, y, kOriginX, kOriginY, colourInHand) == 0) {
             canopies.SyncColors(surface, kind, kOriginX, kOriginY, matchRibs);
             outcome.filled = true;
             if (extras.mirrorMap)
                 FillMirror(canopies, surface, kind, *extras.mirrorMap, x, y, kOriginX, kOriginY, colourInHand,
                            matchRibs);
-            if (recorded)
-                outcome.recorded = extras.history->Commit(kind, canopies, *extras.details);
         }
     }
     if (ClickInside(kPaletteRect, x, y)) {

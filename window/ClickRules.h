@@ -3,9 +3,7 @@
 #include "engine/CanopySet.h"
 #include "engine/RasterSurface.h"
 
-class CDesignHistory;
 class CPanelMap;
-struct OrderDetails;
 
 // What a left-button release in the client area did, for the window to show and record.
 struct ClickOutcome {
@@ -13,20 +11,16 @@ struct ClickOutcome {
     bool filled = false;
     // The release was on the palette: the swatch is invalidated, whether or not the colour changed.
     bool onPalette = false;
-    // The fill changed the design and the history took it as a step.
+    // The fill changed the design and its history took it as a step (set by the open design).
     bool recorded = false;
     // The colour in hand after the release.
     COLORREF colour = kWhite;
 };
 
-// What a fill does besides itself: mirror colouring and the undo record; each is off while null.
+// What a fill does besides itself: mirror colouring, off while null.
 struct ClickExtras {
     // Mirror colouring: the kind's panel map, to find the clicked panel and fill its mirror as well.
     const CPanelMap *mirrorMap = nullptr;
-    // Records an accepted fill, with everything the ribs and mirror rules filled with it, as one step.
-    // The kind's view must not be dirty, so that its picture is what the window shows.
-    CDesignHistory *history = nullptr;
-    const OrderDetails *details = nullptr;
 };
 
 // The main window's click rules on its client surface, after the palette has been sampled: a release in

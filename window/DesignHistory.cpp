@@ -10,17 +10,17 @@ std::size_t DetailsBytes(const OrderDetails &d)
            d.comment.capacity();
 }
 
+std::size_t RecordBytes(const KindRecord &r)
+{
+    return r.path.capacity() + r.savedBytes.capacity();
+}
+
+bool IsKind(CanopyKind kind)
+{
+    return kind == kSevenCell || kind == kNineCell;
+}
+
 } // namespace
-
-CDesignHistory::Track *CDesignHistory::TrackOf(CanopyKind kind)
-{
-    return kind == kSevenCell || kind == kNineCell ? &tracks[static_cast<std::size_t>(kind)] : nullptr;
-}
-
-const CDesignHistory::Track *CDesignHistory::TrackOf(CanopyKind kind) const
-{
-    return const_cast<CDesignHistory *>(this)->TrackOf(kind);
-}
 
 void CDesignHistory::Begin(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details)
 {
@@ -41,77 +41,79 @@ void CDesignHistory::BeginAnyKind(CCanopySet &canopies, const OrderDetails &deta
     detailsBefore = details;
 }
 
-bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details)
+bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details,
+                            const KindRecord &before, const KindRecord &after)
 {
-    Track *track = TrackOf(kind);
-    if (!track || !begun[static_cast<std::size_t>(kind)])
+    if (!IsKind(kind) || !begun[static_cast<std::size_t>(kind)])
         return false;
     begun = {};
-    Step step{copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)), std::nullopt};
+    Step step{kind, copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)), std::nullopt,
+              nullptr, before.worked};
     if (detailsBefore != details)
         step.details = DetailsChange{detailsBefore, details};
-    if (step.canopy.Empty() && !step.details)
+    if (before.path != after.path || before.savedBytes != after.savedBytes)
+        step.file = std::make_unique<FileChange>(FileChange{before, after});
+    if (step.canopy.Empty() && !step.details && !step.file)
         return false;
-    track->steps.erase(track->steps.begin() + static_cast<std::ptrdiff_t>(track->done), track->steps.end());
-    track->steps.push_back(std::move(step));
-    if (track->steps.size() > kDepth)
-        track->steps.pop_front();
-    track->done = track->steps.size();
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(done), steps.end());
+    steps.push_back(std::move(step));
+    if (steps.size() > kDepth)
+        steps.pop_front();
+    done = steps.size();
     return true;
 }
 
-bool CDesignHistory::CanUndo(CanopyKind kind) const
+CanopyKind CDesignHistory::UndoKind() const
 {
-    const Track *track = TrackOf(kind);
-    return track && track->done > 0;
+    return CanUndo() ? steps[done - 1].kind : -1;
 }
 
-bool CDesignHistory::CanRedo(CanopyKind kind) const
+CanopyKind CDesignHistory::RedoKind() const
 {
-    const Track *track = TrackOf(kind);
-    return track && track->done < track->steps.size();
+    return CanRedo() ? steps[done].kind : -1;
 }
 
-bool CDesignHistory::Undo(CanopyKind kind, CCanopySet &canopies, OrderDetails &details)
+void CDesignHistory::Apply(const Step &step, bool forward, CCanopySet &canopies, OrderDetails &details,
+                           KindRecord &record) const
 {
-    if (!CanUndo(kind))
-        return false;
-    Track &track = *TrackOf(kind);
-    const Step &step = track.steps[--track.done];
-    step.canopy.Undo(*canopies.View(kind));
+    if (forward)
+        step.canopy.Redo(*canopies.View(step.kind));
+    else
+        step.canopy.Undo(*canopies.View(step.kind));
     if (step.details)
-        details = step.details->before;
-    return true;
+        details = forward ? step.details->after : step.details->before;
+    if (step.file)
+        record = forward ? step.file->after : step.file->before;
+    // A step is the user's work on its kind; before the first one the kind was untouched, unless it was
+    // saved or opened since.
+    record.worked = forward || step.workedBefore || !record.path.empty();
 }
 
-bool CDesignHistory::Redo(CanopyKind kind, CCanopySet &canopies, OrderDetails &details)
+bool CDesignHistory::Undo(CCanopySet &canopies, OrderDetails &details, KindRecord &record)
 {
-    if (!CanRedo(kind))
+    if (!CanUndo())
         return false;
-    Track &track = *TrackOf(kind);
-    const Step &step = track.steps[track.done++];
-    step.canopy.Redo(*canopies.View(kind));
-    if (step.details)
-        details = step.details->after;
+    Apply(steps[--done], false, canopies, details, record);
     return true;
 }
 
-std::size_t CDesignHistory::UndoCount(CanopyKind kind) const
+bool CDesignHistory::Redo(CCanopySet &canopies, OrderDetails &details, KindRecord &record)
 {
-    const Track *track = TrackOf(kind);
-    return track ? track->done : 0;
+    if (!CanRedo())
+        return false;
+    Apply(steps[done++], true, canopies, details, record);
+    return true;
 }
 
-std::size_t CDesignHistory::Bytes(CanopyKind kind) const
+std::size_t CDesignHistory::Bytes() const
 {
-    const Track *track = TrackOf(kind);
-    if (!track)
-        return 0;
     std::size_t bytes = 0;
-    for (const Step &step : track->steps) {
+    for (const Step &step : steps) {
         bytes += sizeof step + step.canopy.Bytes();
         if (step.details)
             bytes += DetailsBytes(step.details->before) + DetailsBytes(step.details->after);
+        if (step.file)
+            bytes += sizeof *step.file + RecordBytes(step.file->before) + RecordBytes(step.file->after);
     }
     return bytes;
 }

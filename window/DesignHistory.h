@@ -6,61 +6,88 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <string>
 
 class CCanopySet;
 
-// Undo and redo of the open design, one history per canopy kind. A step is one user action on a kind:
-// a click that filled (with everything the ribs rule or the mirror rule filled with it), Clear, an Open
-// that loaded the kind, the order details accepted in their dialog. A step holds what the action
-// changed and nothing else: runs of pixels of the kind's picture, the panel colours and the order
-// details, each before and after, so undoing it gives back exactly the design and the picture it found.
+// What the open design knows of one kind besides its colours: whether the user worked on it, and the
+// file of its last Save or Open with the bytes that Save wrote, or that a Save right after that Open
+// would have written.
+struct KindRecord {
+    bool worked = false;
+    std::string path;
+    std::string savedBytes;
+    bool operator==(const KindRecord &) const = default;
+};
+
+// Undo and redo of the open design: one line of steps for both kinds, as a document keeps one undo
+// stack. A step is one user action on a kind and remembers that kind: a click that filled (with
+// everything the ribs rule or the mirror rule filled with it), Clear, an Open, the order details
+// accepted in their dialog. It holds what the action changed and nothing else: runs of pixels of the
+// kind's picture, the panel colours, the order details and the kind's record, each before and after,
+// so undoing it gives back exactly the design and the picture it found. The order details are one value
+// for both kinds, so each of their changes stands once in the line, in the order it was made.
 //
 // An action is recorded in two calls around it: Begin brings the history's copy of the view up to date
 // (of both views when the kind is known only afterwards, as for Open), Commit compares the part of the
 // picture the action wrote, and the colours, with that copy and keeps the step. The view's picture must
-// be up to date at both calls: an action that marks the view dirty is painted before it is committed.
+// be up to date at both calls.
 class CDesignHistory
 {
 public:
-    // Each kind keeps at least this many steps; the oldest is forgotten beyond it.
+    // The line keeps at least this many steps; the oldest is forgotten beyond it.
     static constexpr std::size_t kDepth = 1000;
 
     void Begin(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details);
     void BeginAnyKind(CCanopySet &canopies, const OrderDetails &details);
-    // Records what changed on `kind` since Begin and drops that kind's redo steps. False, and nothing
-    // recorded, when nothing changed or no Begin took that kind.
-    bool Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details);
+    // Records what changed on `kind` since Begin, with the kind's record before and after the action,
+    // and drops the steps that could be redone. False, and nothing recorded, when nothing changed or no
+    // Begin took that kind.
+    bool Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details, const KindRecord &before,
+                const KindRecord &after);
 
-    bool CanUndo(CanopyKind kind) const;
-    bool CanRedo(CanopyKind kind) const;
-    // Puts back the kind's last step, or applies again the last one undone. False when there is none.
-    // A view that the step had found never drawn is left dirty, to be drawn from its table again.
-    bool Undo(CanopyKind kind, CCanopySet &canopies, OrderDetails &details);
-    bool Redo(CanopyKind kind, CCanopySet &canopies, OrderDetails &details);
+    bool CanUndo() const { return done > 0; }
+    bool CanRedo() const { return done < steps.size(); }
+    // The kind of the step that Undo or Redo would apply; -1 when there is none.
+    CanopyKind UndoKind() const;
+    CanopyKind RedoKind() const;
+    // Puts back the last step, or applies again the last one undone, to its kind's view, the details and
+    // `record` (the record of that kind). False when there is none. A view that the step had found never
+    // drawn is left dirty, to be drawn from its table again.
+    bool Undo(CCanopySet &canopies, OrderDetails &details, KindRecord &record);
+    bool Redo(CCanopySet &canopies, OrderDetails &details, KindRecord &record);
 
-    std::size_t UndoCount(CanopyKind kind) const;
-    // Heap memory the kind's steps hold.
-    std::size_t Bytes(CanopyKind kind) const;
+    std::size_t UndoCount() const { return done; }
+    std::size_t StepCount() const { return steps.size(); }
+    // Heap memory the steps hold.
+    std::size_t Bytes() const;
 
 private:
     struct DetailsChange {
         OrderDetails before;
         OrderDetails after;
     };
+    struct FileChange {
+        KindRecord before;
+        KindRecord after;
+    };
     struct Step {
+        CanopyKind kind;
         CViewChange canopy;
         std::optional<DetailsChange> details;
-    };
-    struct Track {
-        std::deque<Step> steps;
-        std::size_t done = 0; // steps[0, done) can be undone, steps[done, end) redone
+        // The record when more than whether the kind was worked on changed, as an Open changes it; held
+        // apart, so a click's step does not carry its room.
+        std::unique_ptr<FileChange> file;
+        bool workedBefore;
     };
 
-    Track *TrackOf(CanopyKind kind);
-    const Track *TrackOf(CanopyKind kind) const;
+    void Apply(const Step &step, bool forward, CCanopySet &canopies, OrderDetails &details,
+               KindRecord &record) const;
 
-    std::array<Track, 2> tracks;
+    std::deque<Step> steps;
+    std::size_t done = 0; // steps[0, done) can be undone, steps[done, end) redone
     // Each view's picture and colours as the last Begin or Commit left them.
     std::array<CViewCopy, 2> copies;
     std::array<bool, 2> begun{};

@@ -1,18 +1,18 @@
-#include "support/WindowSurface.h"
+#include "engine/CanopySet.h"
+#include "support/PanelLookup.h"
+#include "window/ClientPainting.h"
+#include "window/WindowColours.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
-
-using namespace fixture;
 
 class CanopyDraw : public ::testing::TestWithParam<CanopyKind>
 {
 protected:
     CCanopySet set;
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
     CCanopyView &view = *set.View(GetParam());
 
     void Draw() { set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY); }
@@ -26,12 +26,13 @@ TEST_P(CanopyDraw, FirstPaintDrawsTheOutlineFillsNoPanelAndKeepsAPicture)
     EXPECT_FALSE(view.IsDirty());
     EXPECT_TRUE(view.HasPicture());
     for (int row = 0; row < view.PanelCount(); ++row)
-        EXPECT_EQ(surface.GetPixel(SeedX(view.Panel(row)), SeedY(view.Panel(row))), kWhite) << view.Panel(row).name;
+        EXPECT_EQ(surface.GetPixel(SeedX(view.Panel(row)), SeedY(view.Panel(row))), kWhite)
+            << view.Panel(row).name;
     // The first outline point is a black line pixel; the background and frame are untouched.
     const OutlineTable outline = GetParam() == kSevenCell ? SevenCellOutline() : NineCellOutline();
     EXPECT_EQ(surface.GetPixel(kOriginX + outline[1].x, kOriginY + outline[1].y), kBlack);
     EXPECT_EQ(surface.GetPixel(20, 40), kWindowColour);
-    EXPECT_EQ(surface.GetPixel(10, 100), kFrameLight);
+    EXPECT_EQ(surface.GetPixel(10, 100), kEdgeLight);
     // The band between the slider's rectangles is white, the frame of the drawing area is in the picture.
     EXPECT_EQ(surface.GetPixel(kOriginX + 411, kOriginY + 170), kWhite);
     const RasterSurface &picture = *view.Picture();
@@ -50,7 +51,7 @@ TEST_P(CanopyDraw, EverySeedLiesInItsOwnClosedRegion)
         ASSERT_EQ(surface.GetPixel(SeedX(p), SeedY(p)), kWhite) << p.name << " shares a region";
         surface.SelectObject(MakeBrush(MakeColour(row + 1, 7, 9)));
         surface.FloodFill(SeedX(p), SeedY(p), kBlack);
-        ASSERT_EQ(surface.GetPixel(11, 100), kFrameLight) << p.name << " leaks";
+        ASSERT_EQ(surface.GetPixel(11, 100), kEdgeHighlight) << p.name << " leaks";
         ASSERT_EQ(surface.GetPixel(20, 40), kWindowColour) << p.name << " leaks";
     }
 }
@@ -71,12 +72,13 @@ TEST_P(CanopyDraw, ACleanPaintOnlyRestoresThePicture)
     const RasterSurface *picture = view.Picture();
     // A colour change that bypasses the view's flag is not drawn: a clean paint reads no table.
     view.SetPanelColour(0, MakeColour(1, 2, 3));
-    surface.FillRect({kDrawAreaLeft, kDrawAreaTop, kDrawAreaLeft + kDrawAreaWidth, kDrawAreaTop + kDrawAreaHeight},
-                     kWindowColour);
+    surface.FillRect(
+        {kDrawAreaLeft, kDrawAreaTop, kDrawAreaLeft + kDrawAreaWidth, kDrawAreaTop + kDrawAreaHeight},
+        kWindowColour);
     Draw();
     EXPECT_EQ(view.Picture(), picture);
     EXPECT_EQ(surface.GetPixel(SeedX(view.Panel(0)), SeedY(view.Panel(0))), kWhite);
-    EXPECT_EQ(surface.GetPixel(11, 100), kFrameLight);
+    EXPECT_EQ(surface.GetPixel(11, 100), kEdgeHighlight);
 }
 
 TEST_P(CanopyDraw, ResetRedrawsIntoTheSamePicture)
@@ -88,7 +90,7 @@ TEST_P(CanopyDraw, ResetRedrawsIntoTheSamePicture)
     EXPECT_TRUE(view.IsDirty());
     for (int row = 0; row < view.PanelCount(); ++row)
         EXPECT_EQ(view.Panel(row).colour, kWhite);
-    RasterSurface fresh = MakeWindowSurface();
+    RasterSurface fresh = MakeClientSurface();
     set.DrawCanopy(fresh, GetParam(), kOriginX, kOriginY);
     EXPECT_EQ(view.Picture(), picture);
     EXPECT_EQ(fresh.GetPixel(SeedX(view.Panel(2)), SeedY(view.Panel(2))), kWhite);
@@ -98,14 +100,16 @@ TEST_P(CanopyDraw, ThePictureIsTheDrawingAreaWhateverTheOrigin)
 {
     set.DrawCanopy(surface, GetParam(), kOriginX + 5, kOriginY + 4);
     const RasterSurface &picture = *view.Picture();
-    EXPECT_EQ(picture.GetPixel(0, 50), kFrameLight);
+    EXPECT_EQ(picture.GetPixel(0, 50), kEdgeLight);
     for (int y = 0; y < kDrawAreaHeight; ++y)
         for (int x = 0; x < kDrawAreaWidth; ++x)
             ASSERT_EQ(picture.GetPixel(x, y), surface.GetPixel(kDrawAreaLeft + x, kDrawAreaTop + y));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, CanopyDraw, ::testing::Values(kSevenCell, kNineCell),
-                         [](const auto &info) { return info.param == kSevenCell ? "SevenCell" : "NineCell"; });
+                         [](const auto &info) {
+                             return info.param == kSevenCell ? "SevenCell" : "NineCell";
+                         });
 
 TEST(CanopyDrawWalks, TheOutlineEndsAfterTwoHundredAndFiftyPairs)
 {
@@ -120,7 +124,7 @@ TEST(CanopyDrawWalks, TheOutlineEndsAfterTwoHundredAndFiftyPairs)
     outline.push_back({0, 0});
     const std::vector<PanelRecord> panels{{0, 0, 0, 0, "", {0, 0, 0, 0}}};
     CCanopyView view(outline, panels);
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
     view.DrawCanopy(surface, 0, 0);
     EXPECT_EQ(surface.GetPixel(140, 70), kBlack);
     EXPECT_EQ(surface.GetPixel(120, 60), kWhite);
@@ -143,7 +147,7 @@ TEST(CanopyDrawWalks, APanelTableWithoutItsEndRowIsWalkedToRowFortyOnly)
 TEST(CanopyDrawWalks, AnUnknownKindDrawsResetsAndFillsNothing)
 {
     CCanopySet set;
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
     const RasterSurface before = surface;
     for (const CanopyKind kind : {-1, 2, 7}) {
         EXPECT_EQ(set.View(kind), nullptr);

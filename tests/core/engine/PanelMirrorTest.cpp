@@ -2,8 +2,10 @@
 
 #include "engine/PanelMap.h"
 #include "engine/PanelPlace.h"
+#include "engine/CanopySet.h"
 #include "support/PanelLookup.h"
-#include "support/WindowSurface.h"
+#include "window/ClientPainting.h"
+#include "window/WindowColours.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -11,8 +13,6 @@
 #include <string>
 
 namespace {
-
-using namespace fixture;
 
 class PanelMirror : public ::testing::TestWithParam<CanopyKind>
 {
@@ -74,7 +74,7 @@ TEST_P(PanelMirror, PairsFollowTheNumbering)
 
 TEST_P(PanelMirror, TheMapFindsEachPanelAroundItsSeedAndNothingOnLinesOrOutside)
 {
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
     set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY);
     for (int row = 0; row < view.PanelCount(); ++row) {
         const PanelRecord &p = view.Panel(row);
@@ -87,7 +87,8 @@ TEST_P(PanelMirror, TheMapFindsEachPanelAroundItsSeedAndNothingOnLinesOrOutside)
         for (int x = kDrawAreaLeft; x < kDrawAreaLeft + kDrawAreaWidth; ++x) {
             const int row = map.PanelAt(x, y);
             const COLORREF shown = surface.GetPixel(x, y);
-            if (shown == kBlack || shown == kWindowColour || shown == kFrameLight || shown == kFrameDark) {
+            if (shown == kBlack || shown == kWindowColour || shown == kEdgeLight ||
+                shown == kEdgeDarkShadow || shown == kEdgeHighlight || shown == kEdgeShadow) {
                 ASSERT_EQ(row, -1) << x << "," << y;
             }
             inPanels += row >= 0 ? 1 : 0;
@@ -131,7 +132,7 @@ TEST_P(PanelMirror, AFillAlsoFillsTheMirrorPanelThroughTheClickRules)
     };
     for (const auto &c : cases) {
         view.ResetColors();
-        RasterSurface surface = MakeWindowSurface();
+        RasterSurface surface = MakeClientSurface();
         set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY);
         const PanelRecord &p = view.Panel(Row(c.clicked));
         ASSERT_EQ(set.FillAt(surface, GetParam(), SeedX(p), SeedY(p), kOriginX, kOriginY, red), 0);

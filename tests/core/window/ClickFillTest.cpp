@@ -1,15 +1,13 @@
 #include "support/PanelLookup.h"
-#include "support/WindowSurface.h"
 #include "window/ClickRules.h"
+#include "window/ClientPainting.h"
+#include "window/WindowColours.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
 namespace {
-
-using namespace fixture;
 
 constexpr COLORREF kRed = MakeColour(215, 0, 24);
 constexpr COLORREF kBlue = MakeColour(0, 55, 239);
@@ -18,7 +16,7 @@ class ClickFill : public ::testing::TestWithParam<CanopyKind>
 {
 protected:
     CCanopySet set;
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
     CCanopyView &view = *set.View(GetParam());
 
     void SetUp() override { set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY); }
@@ -126,15 +124,15 @@ TEST_P(ClickFill, PropagatesToTheCellWithMatchRibsAndNotWithout)
     for (const bool matchRibs : {false, true})
         for (const char *clicked : {"1T", "1B", " 8R", "3B", "2T", "1S", "SL"}) {
             view.ResetColors();
-            surface = MakeWindowSurface();
+            surface = MakeClientSurface();
             set.DrawCanopy(surface, GetParam(), kOriginX, kOriginY);
 
             ASSERT_EQ(ClickPanel(clicked, kRed, matchRibs), 0) << clicked;
             const std::set<int> cell = CellOf(clicked, matchRibs);
             for (int row = 0; row < view.PanelCount(); ++row) {
                 const COLORREF expected = cell.count(row) ? kRed : kWhite;
-                EXPECT_EQ(view.Panel(row).colour, expected)
-                    << clicked << (matchRibs ? " with" : " without") << " matchRibs: " << view.Panel(row).name;
+                EXPECT_EQ(view.Panel(row).colour, expected) << clicked << (matchRibs ? " with" : " without")
+                                                            << " matchRibs: " << view.Panel(row).name;
             }
             ExpectTableEqualsScreenAndPicture();
             EXPECT_EQ(view.PendingCount(), 0u);
@@ -169,6 +167,8 @@ TEST_P(ClickFill, ASeedThatCannotBeReadKeepsItsColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ClickFill, ::testing::Values(kSevenCell, kNineCell),
-                         [](const auto &info) { return info.param == kSevenCell ? "SevenCell" : "NineCell"; });
+                         [](const auto &info) {
+                             return info.param == kSevenCell ? "SevenCell" : "NineCell";
+                         });
 
 } // namespace

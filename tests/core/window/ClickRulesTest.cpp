@@ -1,13 +1,13 @@
 #include "window/ClickRules.h"
 
-#include "support/WindowSurface.h"
+#include "support/PanelLookup.h"
 #include "window/ClientLayout.h"
+#include "window/ClientPainting.h"
+#include "window/WindowColours.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using namespace fixture;
 
 constexpr COLORREF kInHand = MakeColour(0, 55, 239);
 constexpr COLORREF kSwatchColour = MakeColour(215, 0, 24);
@@ -15,7 +15,7 @@ constexpr COLORREF kSwatchColour = MakeColour(215, 0, 24);
 // The palette area as the window shows it: a white ground with one coloured swatch at its top left.
 RasterSurface MakePaletteSurface()
 {
-    RasterSurface s = MakeWindowSurface();
+    RasterSurface s = MakeClientSurface();
     s.FillRect(kPaletteRect, kWhite);
     s.FillRect({15, 260, 38, 282}, kSwatchColour);
     return s;
@@ -68,7 +68,7 @@ TEST(ClickRules, AFailedReadCountsAsWhite)
 TEST(ClickRules, OnlyReleasesInsideTheDrawingAreaFillTheCanopy)
 {
     CCanopySet set;
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
     set.DrawCanopy(surface, kSevenCell, kOriginX, kOriginY);
     const CCanopyView &view = *set.View(kSevenCell);
     const PanelRecord &first = view.Panel(0);

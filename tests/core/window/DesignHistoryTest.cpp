@@ -2,10 +2,9 @@
 
 #include "design/DesignFile.h"
 #include "engine/CanopySet.h"
-#include "engine/PanelMap.h"
 #include "support/PanelLookup.h"
-#include "support/WindowSurface.h"
-#include "window/ClickRules.h"
+#include "window/CanopyDesign.h"
+#include "window/ClientPainting.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -13,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-using namespace fixture;
 
 // The design and the picture of one kind at one moment: what a save would write and what the window
 // shows.
@@ -24,87 +21,41 @@ struct Saved {
     bool operator==(const Saved &) const = default;
 };
 
-// The open design as the main window holds it, driven by the same calls the window makes, with every
-// step recorded in the history.
+// The open design, driven by the user's operations, as the window drives it.
 class Editor
 {
 public:
-    CCanopySet set;
-    OrderDetails details;
-    CDesignHistory history;
-    RasterSurface surface = MakeWindowSurface();
-    CanopyKind kind = kSevenCell;
-    bool matchRibs = false;
-    bool mirror = false;
-    std::array<CPanelMap, 2> maps{CPanelMap(kSevenCell, kOriginX, kOriginY),
-                                  CPanelMap(kNineCell, kOriginX, kOriginY)};
+    CCanopyDesign design;
 
-    Editor() { Paint(); }
-
-    // A paint after an erase: the window colour and the frame, then the canopy.
-    void Paint()
-    {
-        surface = MakeWindowSurface();
-        set.DrawCanopy(surface, kind, kOriginX, kOriginY);
-    }
+    const CCanopyView &View(CanopyKind k) const { return *design.Canopies().View(k); }
 
     // A kind never drawn yet shows its first drawing when its tab is chosen.
     Saved Now(CanopyKind k) const
     {
         CCanopySet fresh;
-        RasterSurface scratch = MakeWindowSurface();
-        const RasterSurface *picture = set.View(k)->Picture();
+        RasterSurface scratch = MakeClientSurface();
+        const RasterSurface *picture = View(k).Picture();
         if (!picture) {
             fresh.DrawCanopy(scratch, k, kOriginX, kOriginY);
             picture = fresh.View(k)->Picture();
         }
-        return {EncodeDesignFile(k, details, set),
+        return {EncodeDesignFile(k, design.Details(), design.Canopies()),
                 std::vector<std::uint32_t>(picture->Bits(),
                                            picture->Bits() + picture->Width() * picture->Height())};
     }
 
-    // A click on the panel's seed through the window's click rules, recorded as the window records it.
+    // A click on the panel's seed of the shown kind with the colour in hand.
     bool Fill(std::string_view panel, COLORREF colour)
     {
-        const PanelRecord &p = set.View(kind)->Panel(RowNamed(*set.View(kind), panel));
-        const ClickExtras extras{mirror ? &maps[static_cast<std::size_t>(kind)] : nullptr, &history,
-                                 &details};
-        return ClickClientArea(set, kind, surface, SeedX(p), SeedY(p), colour, matchRibs, extras).recorded;
-    }
-    bool Clear()
-    {
-        history.Begin(kind, set, details);
-        set.ResetColors(kind);
-        Paint();
-        return history.Commit(kind, set, details);
-    }
-    bool Open(const std::string &bytes)
-    {
-        history.BeginAnyKind(set, details);
-        const CanopyKind loaded = DecodeDesignFile(bytes, details, set);
-        if (loaded < 0)
-            return false;
-        kind = loaded;
-        Paint();
-        return history.Commit(kind, set, details);
+        design.PickColour(colour);
+        const PanelRecord &p = View(design.ShownKind()).Panel(RowNamed(View(design.ShownKind()), panel));
+        return design.Click(SeedX(p), SeedY(p)).recorded;
     }
     bool Options(const char *name)
     {
-        history.Begin(kind, set, details);
+        OrderDetails details = design.Details();
         details.name = name;
-        return history.Commit(kind, set, details);
-    }
-    bool Undo()
-    {
-        const bool undone = history.Undo(kind, set, details);
-        Paint();
-        return undone;
-    }
-    bool Redo()
-    {
-        const bool redone = history.Redo(kind, set, details);
-        Paint();
-        return redone;
+        return design.SetDetails(details);
     }
 };
 
@@ -163,9 +114,15 @@ Op Redo()
     return {Do::Redo, "", ""};
 }
 
-// What each kind's history must give back: the design and picture before and after every step.
+// What the one line of steps must give back: the kind of each step, and the design and picture of that
+// kind before and after it.
 struct Expected {
-    std::vector<std::pair<Saved, Saved>> steps;
+    struct Step {
+        CanopyKind kind;
+        Saved before;
+        Saved after;
+    };
+    std::vector<Step> steps;
     std::size_t done = 0;
 };
 
@@ -186,22 +143,23 @@ class DesignHistoryTest : public ::testing::TestWithParam<Sequence>
 TEST_P(DesignHistoryTest, EveryUndoGivesBackTheDesignAndPictureSavedBeforeItsStep)
 {
     Editor editor;
-    std::array<Expected, 2> expected;
-    const auto track = [&]() -> Expected & { return expected[static_cast<std::size_t>(editor.kind)]; };
+    CCanopyDesign &design = editor.design;
+    Expected e;
+    // An undo or redo of a step made on the other kind shows that kind first.
     const auto undo = [&](const char *when) {
-        Expected &e = track();
-        ASSERT_TRUE(editor.Undo()) << when;
+        ASSERT_TRUE(design.Undo()) << when;
         ASSERT_GT(e.done, 0u) << when;
-        --e.done;
-        EXPECT_EQ(editor.Now(editor.kind).file, e.steps[e.done].first.file) << when;
-        EXPECT_TRUE(editor.Now(editor.kind) == e.steps[e.done].first) << when << ": picture differs";
+        const Expected::Step &step = e.steps[--e.done];
+        EXPECT_EQ(design.ShownKind(), step.kind) << when;
+        EXPECT_EQ(editor.Now(step.kind).file, step.before.file) << when;
+        EXPECT_TRUE(editor.Now(step.kind) == step.before) << when << ": picture differs";
     };
     const auto redo = [&](const char *when) {
-        Expected &e = track();
-        ASSERT_TRUE(editor.Redo()) << when;
+        ASSERT_TRUE(design.Redo()) << when;
         ASSERT_LT(e.done, e.steps.size()) << when;
-        EXPECT_TRUE(editor.Now(editor.kind) == e.steps[e.done].second) << when;
-        ++e.done;
+        const Expected::Step &step = e.steps[e.done++];
+        EXPECT_EQ(design.ShownKind(), step.kind) << when;
+        EXPECT_TRUE(editor.Now(step.kind) == step.after) << when;
     };
 
     for (const Op &op : GetParam().ops) {
@@ -212,23 +170,24 @@ TEST_P(DesignHistoryTest, EveryUndoGivesBackTheDesignAndPictureSavedBeforeItsSte
             recorded = editor.Fill(op.text, Fabric(op.code));
             break;
         case Do::Clear:
-            recorded = editor.Clear();
+            recorded = design.Clear();
             break;
-        case Do::Open:
-            recorded = editor.Open(op.text);
+        case Do::Open: {
+            const std::size_t undoable = design.History().UndoCount();
+            recorded = design.Open(op.text, "design.txt") >= 0 && design.History().UndoCount() != undoable;
             break;
+        }
         case Do::Options:
             recorded = editor.Options(op.text.c_str());
             break;
         case Do::Tab:
-            editor.kind = op.value;
-            editor.Paint();
+            design.ShowKind(op.value);
             break;
         case Do::Ribs:
-            editor.matchRibs = op.value != 0;
+            design.SetMatchRibs(op.value != 0);
             break;
         case Do::Mirror:
-            editor.mirror = op.value != 0;
+            design.SetMirror(op.value != 0);
             break;
         case Do::Undo:
             undo("in the sequence");
@@ -238,27 +197,23 @@ TEST_P(DesignHistoryTest, EveryUndoGivesBackTheDesignAndPictureSavedBeforeItsSte
             break;
         }
         if (recorded) {
-            Expected &e = track();
+            const CanopyKind kind = design.ShownKind();
             e.steps.resize(e.done);
-            e.steps.push_back({before[static_cast<std::size_t>(editor.kind)], editor.Now(editor.kind)});
+            e.steps.push_back({kind, before[static_cast<std::size_t>(kind)], editor.Now(kind)});
             e.done = e.steps.size();
         }
-        EXPECT_EQ(editor.history.CanUndo(editor.kind), track().done > 0);
-        EXPECT_EQ(editor.history.CanRedo(editor.kind), track().done < track().steps.size());
+        EXPECT_EQ(design.CanUndo(), e.done > 0);
+        EXPECT_EQ(design.CanRedo(), e.done < e.steps.size());
     }
 
-    // Then everything back and forth again, the shown kind first.
-    for (const CanopyKind kind : {editor.kind, 1 - editor.kind}) {
-        editor.kind = kind;
-        editor.Paint();
-        const std::size_t steps = track().steps.size();
-        while (track().done > 0)
-            undo("undoing all");
-        EXPECT_FALSE(editor.history.CanUndo(kind));
-        while (track().done < steps)
-            redo("redoing all");
-        EXPECT_FALSE(editor.history.CanRedo(kind));
-    }
+    // Then everything back and forth again, from whichever kind is shown.
+    const std::size_t steps = e.steps.size();
+    while (e.done > 0)
+        undo("undoing all");
+    EXPECT_FALSE(design.CanUndo());
+    while (e.done < steps)
+        redo("redoing all");
+    EXPECT_FALSE(design.CanRedo());
 }
 
 const Sequence kSequences[] = {
@@ -277,10 +232,12 @@ const Sequence kSequences[] = {
       Redo()}},
     {"open of a kind never drawn, undone and done again",
      {Open(NineCellFile()), Undo(), Redo(), Undo(), Tab(kSevenCell), Tab(kNineCell), Redo()}},
-    {"tab switches keep each history",
+    {"one line across the tabs",
      {Fill("1T", "RED"), Tab(kNineCell), Fill("9T", "GOL"), Ribs(true), Fill("5B", "KGR"), Tab(kSevenCell),
-      Undo(), Tab(kNineCell), Undo(), Fill("1S", "TUR"), Tab(kSevenCell), Redo(), Clear()}},
-    {"options", {Options("First"), Fill("2B", "RED"), Options("Second"), Undo(), Undo(), Redo()}},
+      Undo(), Undo(), Fill("1S", "TUR"), Tab(kNineCell), Undo(), Redo(), Clear()}},
+    {"options on both tabs",
+     {Options("First"), Fill("2B", "RED"), Tab(kNineCell), Options("Second"), Tab(kSevenCell), Undo(), Undo(),
+      Redo()}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, DesignHistoryTest, ::testing::ValuesIn(kSequences), [](const auto &info) {
@@ -293,37 +250,44 @@ INSTANTIATE_TEST_SUITE_P(Sequences, DesignHistoryTest, ::testing::ValuesIn(kSequ
 TEST(DesignHistory, AStepThatChangesNothingIsNotRecorded)
 {
     Editor editor;
+    CCanopyDesign &design = editor.design;
     EXPECT_TRUE(editor.Fill("1T", Fabric("RED")));
     EXPECT_FALSE(editor.Fill("1T", Fabric("RED")));
     // A refused click (the background) and a pick on the palette fill nothing.
-    const ClickExtras extras{nullptr, &editor.history, &editor.details};
     for (const auto &[x, y] : {std::pair{20, 40}, std::pair{196, 300}})
-        EXPECT_FALSE(
-            ClickClientArea(editor.set, kSevenCell, editor.surface, x, y, Fabric("GOL"), false, extras)
-                .recorded);
+        EXPECT_FALSE(design.Click(x, y).recorded);
     EXPECT_FALSE(editor.Options(""));
-    EXPECT_TRUE(editor.Clear());
-    EXPECT_FALSE(editor.Clear());
-    EXPECT_EQ(editor.history.UndoCount(kSevenCell), 2u);
-    // Commit without a Begin of that kind, and kinds that do not exist, record and undo nothing.
-    EXPECT_FALSE(editor.history.Commit(kNineCell, editor.set, editor.details));
-    EXPECT_FALSE(editor.history.Commit(2, editor.set, editor.details));
-    EXPECT_FALSE(editor.history.Undo(2, editor.set, editor.details));
-    EXPECT_FALSE(editor.history.CanRedo(-1));
+    EXPECT_TRUE(design.Clear());
+    EXPECT_FALSE(design.Clear());
+    EXPECT_EQ(design.History().UndoCount(), 2u);
+    // Commit without a Begin of that kind, and kinds that do not exist, record nothing.
+    CDesignHistory history;
+    CCanopySet set;
+    const OrderDetails details;
+    history.Begin(kSevenCell, set, details);
+    EXPECT_FALSE(history.Commit(kNineCell, set, details, {}, {}));
+    EXPECT_FALSE(history.Commit(2, set, details, {}, {}));
+    EXPECT_EQ(history.UndoKind(), -1);
+    EXPECT_EQ(history.RedoKind(), -1);
 }
 
-TEST(DesignHistory, KeepsTheLastThousandStepsOfEachKind)
+TEST(DesignHistory, KeepsTheLastThousandStepsOfBothKinds)
 {
     Editor editor;
+    CCanopyDesign &design = editor.design;
     ASSERT_TRUE(editor.Fill("2T", Fabric("GOL")));
     const Saved afterFirst = editor.Now(kSevenCell);
+    design.ShowKind(kNineCell);
+    for (std::size_t i = 0; i < CDesignHistory::kDepth; ++i) {
+        design.ShowKind(i % 2 ? kSevenCell : kNineCell);
+        ASSERT_TRUE(editor.Fill("2T", Fabric(i % 4 < 2 ? "RED" : "NBL")));
+    }
+    EXPECT_EQ(design.History().UndoCount(), CDesignHistory::kDepth);
     for (std::size_t i = 0; i < CDesignHistory::kDepth; ++i)
-        ASSERT_TRUE(editor.Fill("2T", Fabric(i % 2 ? "GOL" : "RED")));
-    EXPECT_EQ(editor.history.UndoCount(kSevenCell), CDesignHistory::kDepth);
-    for (std::size_t i = 0; i < CDesignHistory::kDepth; ++i)
-        ASSERT_TRUE(editor.Undo());
-    EXPECT_FALSE(editor.history.CanUndo(kSevenCell));
+        ASSERT_TRUE(design.Undo());
+    EXPECT_FALSE(design.CanUndo());
     EXPECT_TRUE(editor.Now(kSevenCell) == afterFirst);
+    EXPECT_EQ(ColouredPanels(editor.View(kNineCell)), "");
 }
 
 } // namespace

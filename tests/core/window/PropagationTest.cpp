@@ -1,14 +1,14 @@
+#include "engine/CanopySet.h"
 #include "support/PanelLookup.h"
 #include "support/ReferencePropagation.h"
-#include "support/WindowSurface.h"
+#include "window/ClientLayout.h"
+#include "window/ClientPainting.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-using namespace fixture;
 
 // One thing the user does to the shown canopy.
 struct Step {
@@ -81,13 +81,13 @@ struct Canopy {
     void Redraw()
     {
         // The main window erases the drawing area before a view out of date is drawn.
-        surface = MakeWindowSurface();
+        EraseDrawingArea(surface);
         set.DrawCanopy(surface, kind, kOriginX, kOriginY);
     }
 
     CanopyKind kind;
     CCanopySet set;
-    RasterSurface surface = MakeWindowSurface();
+    RasterSurface surface = MakeClientSurface();
 };
 
 // The fabric `offset` places after `code` in the palette.

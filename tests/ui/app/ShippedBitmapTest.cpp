@@ -1,9 +1,8 @@
-#include "app/ProgramIcon.h"
+#include "engine/BitmapFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -47,8 +46,13 @@ QByteArray TopDown(QByteArray bmp)
     return flipped;
 }
 
+constexpr int kRead = static_cast<int>(BitmapFile::Result::Read);
+constexpr int kNotHandled = static_cast<int>(BitmapFile::Result::NotHandled);
+constexpr int kCutShort = static_cast<int>(BitmapFile::Result::CutShort);
+
 } // namespace
 
+// The palette picture's reader gives, pixel for pixel, what Qt's reader makes of the same file.
 class ShippedBitmapTest : public QObject
 {
     Q_OBJECT
@@ -58,42 +62,44 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bmp");
         QTest::addColumn<QImage>("expected");
+        QTest::addColumn<int>("result");
         // Widths of every row padding (3 bytes a pixel, rows padded to 4).
         for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(3, 2), QSize(4, 5), QSize(7, 4)}) {
             const QImage image =
                 Noise(size.width(), size.height(), quint32(size.width() * 31 + size.height()));
             const QByteArray bmp = AsBmp(image);
             QCOMPARE(bmp.at(28), char(24));
-            QTest::addRow("%dx%d bottom up", size.width(), size.height()) << bmp << image;
-            QTest::addRow("%dx%d top down", size.width(), size.height()) << TopDown(bmp) << image;
+            QTest::addRow("%dx%d bottom up", size.width(), size.height()) << bmp << image << kRead;
+            QTest::addRow("%dx%d top down", size.width(), size.height()) << TopDown(bmp) << image << kRead;
         }
         QFile palette(QStringLiteral(":/palette.bmp"));
         QVERIFY(palette.open(QIODevice::ReadOnly));
         const QByteArray shipped = palette.readAll();
         QTest::addRow("the shipped palette")
-            << shipped << QImage::fromData(shipped, "BMP").convertToFormat(QImage::Format_RGB32);
-        // Left to Qt's reader: an indexed picture.
+            << shipped << QImage::fromData(shipped, "BMP").convertToFormat(QImage::Format_RGB32) << kRead;
+        // Not read: an indexed picture, and a file that is no BMP.
         const QImage grey = Noise(5, 3, 7)
                                 .convertToFormat(QImage::Format_Grayscale8)
                                 .convertToFormat(QImage::Format_Indexed8);
-        QTest::addRow("8-bit indexed") << AsBmp(grey) << grey.convertToFormat(QImage::Format_RGB32);
+        QTest::addRow("8-bit indexed") << AsBmp(grey) << QImage() << kNotHandled;
+        QTest::addRow("no BMP") << QByteArray(80, 'x') << QImage() << kNotHandled;
         // Cut short: no picture rather than rows of whatever memory held.
-        QTest::addRow("cut short") << AsBmp(Noise(9, 9, 3)).left(100) << QImage();
+        QTest::addRow("cut short") << AsBmp(Noise(9, 9, 3)).left(100) << QImage() << kCutShort;
     }
 
     void readsEveryPixelAsQtsReaderDoes()
     {
         QFETCH(QByteArray, bmp);
         QFETCH(QImage, expected);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("picture.bmp")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bmp);
-        file.close();
-        const QImage read = ReadShippedBitmap(file.fileName());
-        QCOMPARE(read.format(), expected.isNull() ? QImage::Format_Invalid : QImage::Format_RGB32);
-        QCOMPARE(read, expected);
+        QFETCH(int, result);
+        const BitmapFile read = DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())});
+        QCOMPARE(static_cast<int>(read.result), result);
+        const RasterSurface &p = read.picture;
+        const QImage image = p.Width() == 0 ? QImage()
+                                            : QImage(reinterpret_cast<const uchar *>(p.Bits()), p.Width(),
+                                                     p.Height(), p.BytesPerLine(), QImage::Format_RGB32)
+                                                  .copy();
+        QCOMPARE(image, expected);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/AboutDlg.h"
 #include "app/OptionsDlg.h"
-#include "app/WindowColours.h"
+#include "window/WindowColours.h"
 
 #include <QApplication>
 #include <QLabel>

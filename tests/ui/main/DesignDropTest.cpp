@@ -78,7 +78,10 @@ private slots:
         QCOMPARE(QFileInfo::exists(saved), answer == 1);
         QCOMPARE(dlg.windowTitle(), opened ? QStringLiteral("Tovrila - quill") : QStringLiteral("Tovrila"));
         QCOMPARE(dlg.CurrentKind(), opened ? kNineCell : kSevenCell);
-        QCOMPARE(dlg.IsModified(), !opened);
+        // The seven-cell colours stay unsaved unless they were saved; saved, their file no longer holds
+        // the order details the drop brought.
+        QCOMPARE(dlg.Design().UnsavedKinds(), changed ? std::vector<CanopyKind>{kSevenCell}
+                                                      : std::vector<CanopyKind>{});
         QCOMPARE(QByteArray::fromStdString(dlg.Details().name),
                  opened ? QByteArray("Quillwing") : QByteArray());
         QCOMPARE(PanelColour(dlg, kNineCell, "4T"), opened ? PictureColour("RED") : kWhite);

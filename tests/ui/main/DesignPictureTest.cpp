@@ -1,10 +1,12 @@
 #include "MainWindowHarness.h"
-#include "app/BatchWindow.h"
+#include "app/BatchPrinter.h"
 #include "app/ClientArea.h"
+#include "design/BatchRun.h"
 #include "design/DesignFile.h"
 #include "design/PictureTexts.h"
 #include "engine/CanopyView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,6 +16,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sstream>
 
 using namespace harness;
 using Kind = ScriptedDialogs::Kind;
@@ -216,7 +220,7 @@ private slots:
         QVERIFY(dlg.ExportPicture(shown, scale).isEmpty());
 
         const QString made = dir.filePath(QStringLiteral("made.png"));
-        BatchWindow batch(std::nullopt, scale);
+        BatchPrinter batch(std::nullopt, scale);
         QCOMPARE(QString::fromStdString(batch.OpenDesign(design.toStdString())), QString());
         QCOMPARE(QString::fromStdString(batch.WritePicture(made.toStdString())), QString());
 
@@ -228,6 +232,61 @@ private slots:
         QCOMPARE(fromFile.text(QStringLiteral("Panels")), fromWindow.text(QStringLiteral("Panels")));
     }
 
+    // The command line reads, prints and exports through the open design alone: no widget is made.
+    void aBatchRunMakesNoWidget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QApplication::allWidgets().isEmpty());
+        const QString seven = dir.filePath(QStringLiteral("seven.txt"));
+        const QString nine = dir.filePath(QStringLiteral("nine.txt"));
+        QVERIFY(WriteAll(seven, "7-cell canopy\r\nName: Vorlan\r\nSize: 150\r\nLinks: \r\nLines: \r\n"
+                                "Comment: 0\r\n\r\n1T: RED\r\n"));
+        QVERIFY(WriteAll(nine, "9-cell canopy\r\nName: Merlin\r\nSize: 210\r\nLinks: \r\nLines: \r\n"
+                               "Comment: 0\r\n\r\n5B: GOL\r\n"));
+
+        // Counts the widgets at every call the run makes, and after each.
+        class Watched : public BatchShell
+        {
+        public:
+            explicit Watched(BatchShell &shell) : shell(shell) {}
+            std::string OpenDesign(const std::string &path) override { return Look(shell.OpenDesign(path)); }
+            std::string WriteForm(const std::string &path) override { return Look(shell.WriteForm(path)); }
+            std::string WritePicture(const std::string &path) override
+            {
+                return Look(shell.WritePicture(path));
+            }
+            qsizetype widgets = 0;
+            int calls = 0;
+
+        private:
+            std::string Look(std::string result)
+            {
+                ++calls;
+                widgets += QApplication::allWidgets().size();
+                return result;
+            }
+            BatchShell &shell;
+        };
+        BatchPrinter printer(std::nullopt, 2);
+        Watched watched(printer);
+        const QString out = dir.filePath(QStringLiteral("out")) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(out));
+        const BatchPlan plan = PlanBatch({{out.toStdString(), true},
+                                          {out.toStdString(), true},
+                                          {seven.toStdString(), nine.toStdString()}});
+        QVERIFY(plan.error.empty());
+        std::ostringstream errors;
+        QCOMPARE(RunBatch(plan.jobs, watched, errors), 0);
+        QCOMPARE(QString::fromStdString(errors.str()), QString());
+        QCOMPARE(watched.calls, 6);
+        QCOMPARE(watched.widgets, qsizetype(0));
+        QVERIFY(QApplication::allWidgets().isEmpty());
+        const QImage picture = ReadPicture(out + QStringLiteral("nine.png"));
+        QCOMPARE(picture.size(), QSize(kDrawAreaWidth * 2, kDrawAreaHeight * 2));
+        QVERIFY(picture.text(QStringLiteral("Panels")).contains(QStringLiteral("5B: GOL")));
+        QVERIFY(ReadAll(out + QStringLiteral("seven.pdf")).startsWith("%PDF"));
+    }
+
     void previewShowsTheFormOnOnePage()
     {
         QTemporaryDir dir;
@@ -235,7 +294,7 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
-        dlg.Details().name = "QUILLWING";
+        EditDetails(dlg, [](OrderDetails &d) { d.name = "QUILLWING"; });
         int pages = -1;
         QString docName;
         const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));

@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "app/ClientArea.h"
-#include "app/WindowColours.h"
+#include "window/WindowColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,10 +83,11 @@ private slots:
 
     void samplingPaintsAPendingPaintFirst()
     {
-        // A window that has never painted: the palette is read off what its paint would show.
+        // A window that has never painted: the palette is read off what its paint shows, which the
+        // design has drawn before any paint.
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        QCOMPARE(dlg.Surface().GetPixel(196, 300), kBlack);
+        QCOMPARE(dlg.Surface().GetPixel(196, 300), PictureColour("RED"));
         dlg.OnLButtonUp(5, 5);
         QVERIFY(dlg.PaletteSampled());
         for (int i = 0; i < kPaletteRows; ++i)

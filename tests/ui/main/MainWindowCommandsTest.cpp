@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
-#include "app/WindowColours.h"
+#include "window/WindowColours.h"
 #include "design/DesignFile.h"
 
 #include <QAction>
@@ -272,11 +272,11 @@ private slots:
         dlg.setResult(kStillRunning);
         Button(dlg, 1005)->setFocus();
         QTest::keyClick(Button(dlg, 1005), Qt::Key_Return);
-        // Clear ran: no prompt, the window stays, the kind is white again.
+        // Clear ran: no prompt, the window stays, the kind is white again, as at start.
         QVERIFY(dialogs.asked.empty());
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), kStillRunning);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.IsModified());
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), kWhite);
 
         Button(dlg, 1012)->setFocus();
@@ -351,7 +351,7 @@ private slots:
         if (kind != kSevenCell)
             ClickTab(dlg, kind);
         Colour(dlg, "RED", "1T");
-        dlg.Details().name = "Velmora";
+        EditDetails(dlg, [](OrderDetails &d) { d.name = "Velmora"; });
         dialogs.saveFiles.push_back(path);
         MenuItem(dlg, 57603)->trigger();
 
@@ -462,7 +462,7 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
-        dlg.Details().name = "Keep";
+        EditDetails(dlg, [](OrderDetails &d) { d.name = "Keep"; });
         const QByteArray design = Encoded(dlg);
         dialogs.openFiles.push_back(QString());
         dlg.OnFileOpen();
@@ -505,7 +505,7 @@ private slots:
         QVERIFY(Show(dlg));
         ClickTab(dlg, kNineCell);
         Colour(dlg, "RED", "1T");
-        dlg.Details() = {"Keep", "150", "Dacron ", "Soft", "note", 2, 3};
+        EditDetails(dlg, [](OrderDetails &d) { d = {"Keep", "150", "Dacron ", "Soft", "note", 2, 3}; });
         const OrderDetails details = dlg.Details();
         const QList<COLORREF> seven = TableColours(dlg, kSevenCell);
         const QList<COLORREF> nine = TableColours(dlg, kNineCell);
@@ -551,8 +551,10 @@ private slots:
         Colour(dlg, "RED", "1T");
         if (shownKind == kNineCell)
             ClickTab(dlg, kNineCell);
-        dlg.Details().linesIndex = 2;
-        dlg.Details().linksIndex = 3;
+        EditDetails(dlg, [](OrderDetails &d) {
+            d.linesIndex = 2;
+            d.linksIndex = 3;
+        });
         const QList<COLORREF> seven = TableColours(dlg, kSevenCell);
         dialogs.openFiles.push_back(path);
 
@@ -561,7 +563,8 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QCOMPARE(dlg.CurrentKind(), kNineCell);
         QCOMPARE(dlg.TabCtrl()->currentIndex(), 1);
-        QVERIFY(!dlg.IsModified());
+        // The seven-cell colours are still to be saved; the nine-cell kind is what its file holds.
+        QCOMPARE(dlg.Design().UnsavedKinds(), std::vector<CanopyKind>{kSevenCell});
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - nine"));
         const OrderDetails &d = dlg.Details();
         QCOMPARE(QByteArray::fromStdString(d.name), QByteArray("Velmora"));
@@ -627,7 +630,7 @@ private slots:
             ClickMatchRibs(dlg);
             Colour(dlg, "NBL", "4T");
             Colour(dlg, "SIL", "SL");
-            dlg.Details() = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2};
+            EditDetails(dlg, [](OrderDetails &d) { d = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2}; });
             dialogs.saveFiles.push_back(path);
             dlg.OnFileSave();
             saved = Encoded(dlg);
@@ -643,8 +646,10 @@ private slots:
         QCOMPARE(PanelColour(dlg, kNineCell, "4B"), PictureColour("NBL"));
         QCOMPARE(PanelColour(dlg, kNineCell, "SL"), PictureColour("SIL"));
         // The list positions are not in the file; the rest writes back byte for byte.
-        dlg.Details().linesIndex = 1;
-        dlg.Details().linksIndex = 2;
+        EditDetails(dlg, [](OrderDetails &d) {
+            d.linesIndex = 1;
+            d.linksIndex = 2;
+        });
         QCOMPARE(Encoded(dlg), saved);
     }
 
@@ -655,32 +660,35 @@ private slots:
         QTest::addColumn<Action>("action");
         QTest::addColumn<bool>("before");
         QTest::addColumn<int>("after"); // 0 false, 1 true, -1 as before
+        // Unsaved work is known by content: "modified before" is the slider coloured red, with red in
+        // hand; unmodified, white is in hand and every panel white.
         const struct {
             const char *name;
             Action action;
-            int after;
+            int afterUnmodified;
+            int afterModified;
         } rows[] = {
-            {"accepted fill", Action::AcceptedFill, 1},
-            {"refused click", Action::RefusedClick, -1},
-            {"colour pick", Action::ColourPick, -1},
-            {"tab switch", Action::TabSwitch, -1},
-            {"check box", Action::CheckBox, -1},
-            {"Options OK", Action::OptionsOk, 1},
-            {"Options cancelled", Action::OptionsCancelled, -1},
-            {"Clear", Action::Clear, 1},
-            {"Save", Action::Save, 0},
-            {"Save cancelled", Action::SaveCancelled, -1},
-            {"Save failed", Action::SaveFailed, -1},
-            {"Open", Action::Open, 0},
-            {"Open cancelled", Action::OpenCancelled, -1},
-            {"Open of no design", Action::OpenNotADesign, -1},
-            {"Colours", Action::Colours, -1},
-            {"Print cancelled", Action::PrintCancelled, -1},
+            {"accepted fill", Action::AcceptedFill, 0, 1},
+            {"refused click", Action::RefusedClick, -1, -1},
+            {"colour pick", Action::ColourPick, -1, -1},
+            {"tab switch", Action::TabSwitch, -1, -1},
+            {"check box", Action::CheckBox, -1, -1},
+            {"Options OK", Action::OptionsOk, -1, -1},
+            {"Options cancelled", Action::OptionsCancelled, -1, -1},
+            {"Clear", Action::Clear, 0, 0},
+            {"Save", Action::Save, 0, 0},
+            {"Save cancelled", Action::SaveCancelled, -1, -1},
+            {"Save failed", Action::SaveFailed, -1, -1},
+            {"Open", Action::Open, 0, 0},
+            {"Open cancelled", Action::OpenCancelled, -1, -1},
+            {"Open of no design", Action::OpenNotADesign, -1, -1},
+            {"Colours", Action::Colours, -1, -1},
+            {"Print cancelled", Action::PrintCancelled, -1, -1},
         };
         for (const auto &row : rows)
             for (const bool before : {false, true})
                 QTest::addRow("%s, %s before", row.name, before ? "modified" : "unmodified")
-                    << row.action << before << row.after;
+                    << row.action << before << (before ? row.afterModified : row.afterUnmodified);
     }
     void modifiedFlag()
     {
@@ -775,7 +783,8 @@ private slots:
         ClickButton(dlg, 1019);
         QCOMPARE(dialogs.Count(Kind::Run), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("COptionsDlg"));
-        QVERIFY(dlg.IsModified());
+        // OK with nothing changed leaves nothing to save.
+        QVERIFY(!dlg.IsModified());
     }
 };
 

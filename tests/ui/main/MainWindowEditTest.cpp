@@ -99,7 +99,8 @@ private slots:
             Undo(dlg);
             QCOMPARE(Encoded(dlg), files[step - 1]);
             QCOMPARE(DrawingArea(dlg), pictures[step - 1]);
-            QVERIFY(dlg.IsModified());
+            // Back at the start there is nothing to save.
+            QCOMPARE(dlg.IsModified(), step > 1);
         }
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
@@ -118,26 +119,37 @@ private slots:
         QCOMPARE(Encoded(dlg), files[2]);
     }
 
-    void eachTabHasItsOwnHistory()
+    void oneHistoryForBothTabs()
     {
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         ClickTab(dlg, kNineCell);
-        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
+        QVERIFY(MenuItem(dlg, kCmdUndo)->isEnabled());
         Colour(dlg, "GOL", "9T");
         Colour(dlg, "GOL", "8B");
         ClickTab(dlg, kSevenCell);
+        // The last step was made on the nine-cell tab: it is undone there, before the user's eyes.
         MenuItem(dlg, kCmdUndo)->trigger();
-        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
-        QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), kWhite);
-        QCOMPARE(PanelColour(dlg, kNineCell, "8B"), PictureColour("GOL"));
-        ClickTab(dlg, kNineCell);
-        QVERIFY(MenuItem(dlg, kCmdUndo)->isEnabled());
-        MenuItem(dlg, kCmdUndo)->trigger();
+        Settle();
+        QCOMPARE(dlg.CurrentKind(), kNineCell);
         QCOMPARE(PanelColour(dlg, kNineCell, "8B"), kWhite);
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "8B")), kWhite);
+        QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "9T")), PictureColour("GOL"));
+        QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
+        MenuItem(dlg, kCmdUndo)->trigger();
+        MenuItem(dlg, kCmdUndo)->trigger();
+        Settle();
+        QCOMPARE(dlg.CurrentKind(), kSevenCell);
+        QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kSevenCell, "1T")), kWhite);
+        QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
+        QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
+        QVERIFY(!dlg.IsModified());
+        MenuItem(dlg, kCmdRedo)->trigger();
+        MenuItem(dlg, kCmdRedo)->trigger();
+        Settle();
+        QCOMPARE(dlg.CurrentKind(), kNineCell);
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "9T")), PictureColour("GOL"));
     }
 

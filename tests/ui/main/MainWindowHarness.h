@@ -186,6 +186,14 @@ inline bool WriteAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Order details set as the order-details dialog sets them when it ends with OK.
+template <typename Edit> inline void EditDetails(CMainDlg &dlg, Edit edit)
+{
+    OrderDetails details = dlg.Details();
+    edit(details);
+    dlg.Design().SetDetails(details);
+}
+
 // The bytes a save of the shown design writes.
 inline QByteArray Encoded(CMainDlg &dlg)
 {

@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "app/WindowColours.h"
+#include "window/WindowColours.h"
 
 #include <QAction>
 #include <QApplication>

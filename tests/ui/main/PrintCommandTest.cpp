@@ -50,7 +50,7 @@ private slots:
         QVERIFY(Show(dlg));
         ClickTab(dlg, kNineCell);
         Colour(dlg, "RED", "19R");
-        dlg.Details().name = "VELMORA";
+        EditDetails(dlg, [](OrderDetails &d) { d.name = "VELMORA"; });
         const OrderDetails before = dlg.Details();
         dialogs.printers.push_back(true);
         dialogs.printToFile = dir.filePath(QStringLiteral("form.pdf"));

@@ -1,0 +1,80 @@
+#include "app/BatchPrinter.h"
+
+#include "app/FormFile.h"
+#include "app/FormPrinter.h"
+#include "design/DesignPicture.h"
+#include "design/FileErrorReason.h"
+#include "order/PdfDate.h"
+#include "window/CanopyDesign.h"
+
+#include <QFile>
+#include <QPrinter>
+
+#include <cerrno>
+
+namespace {
+
+// The file states when it was made, which Qt takes from the clock; a fixed date replaces it so the same
+// call makes the same bytes.
+bool StampCreationDate(std::string &pdf, std::tm localTime)
+{
+    const std::time_t time = std::mktime(&localTime);
+    std::tm utc{};
+    return time != -1 && gmtime_r(&time, &utc) && ReplacePdfCreationDate(pdf, utc);
+}
+
+} // namespace
+
+BatchPrinter::BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureScale)
+    : dateFixed(fixedDate.has_value()), pictureScale(pictureScale)
+{
+    if (fixedDate) {
+        formDate = *fixedDate;
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &formDate);
+    }
+    QFile picture(QStringLiteral(":/palette.bmp"));
+    if (picture.open(QIODevice::ReadOnly))
+        palette = picture.readAll();
+}
+
+BatchPrinter::~BatchPrinter() = default;
+
+std::string BatchPrinter::OpenDesign(const std::string &path)
+{
+    design = std::make_unique<CCanopyDesign>();
+    design->SetPalettePicture({palette.constData(), static_cast<std::size_t>(palette.size())});
+    design->SamplePalette();
+    OrderDetails read = design->Details();
+    CCanopySet colours;
+    CanopyKind kind = -1;
+    const std::string reason = disk.Open(path, read, colours, kind);
+    if (!reason.empty()) {
+        design.reset();
+        return reason;
+    }
+    design->Load(kind, read, colours, path);
+    return {};
+}
+
+std::string BatchPrinter::WriteForm(const std::string &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareFormPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const auto print = [this](QPrinter &draft) {
+        return PrintFormOn(draft, design->Details(), design->Canopies(), design->ShownKind(), formDate);
+    };
+    const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
+    return WriteFormFile(disk, printer, QString::fromStdString(path), print, stamp).toStdString();
+}
+
+std::string BatchPrinter::WritePicture(const std::string &path)
+{
+    const std::string png =
+        DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
+    if (png.empty())
+        return FileErrorReason(EIO);
+    return disk.Replace(path, png);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "design/BatchShell.h"
+#include "design/DesignDisk.h"
+
+#include <QByteArray>
+
+#include <ctime>
+#include <memory>
+#include <optional>
+
+class CCanopyDesign;
+
+// The shell of a command-line run, without a widget: each design is opened into an open design of its
+// own, made afresh so that nothing of one design (an order detail its file lacks) reaches the next, and
+// its form and picture are made by the same printing and picture code as the window's commands.
+class BatchPrinter : public BatchShell
+{
+public:
+    // Forms are dated `fixedDate`, and so is the creation date their files state; without one, by the
+    // clock as the run starts.
+    BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureScale);
+    ~BatchPrinter() override;
+
+    std::string OpenDesign(const std::string &path) override;
+    std::string WriteForm(const std::string &path) override;
+    std::string WritePicture(const std::string &path) override;
+
+private:
+    // One for the whole run, so each output folder is searched for leftovers of killed runs once.
+    DesignDisk disk;
+    std::unique_ptr<CCanopyDesign> design;
+    QByteArray palette;
+    std::tm formDate{};
+    bool dateFixed;
+    int pictureScale;
+};
