@@ -1,9 +1,9 @@
 #include "app/BatchPrinter.h"
 
-#include "app/DesignPicture.h"
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "app/UserTexts.h"
+#include "design/DesignPicture.h"
 #include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
 #include "window/CanopyDesign.h"
@@ -70,9 +70,9 @@ std::string BatchPrinter::WriteForm(const std::string &path)
 
 std::string BatchPrinter::WritePicture(const std::string &path)
 {
-    const QByteArray png =
-        PngBytes(DesignPicture(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale));
-    if (png.isEmpty())
+    const std::string png =
+        DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
+    if (png.empty())
         return FileErrorText(FileErrorReason::InputOutput).toStdString();
-    return FileErrorText(disk.Replace(path, png.toStdString())).toStdString();
+    return FileErrorText(disk.Replace(path, png)).toStdString();
 }
