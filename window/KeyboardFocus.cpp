@@ -84,13 +84,25 @@ int SwatchInDirection(int swatch, Arrow arrow)
 
 Rect SwatchBounds(int paletteRow)
 {
-    // The swatch is where SwatchAt finds it, in the part of the picture the window shows.
-    Rect bounds;
-    for (int y = kPaletteRect.top; y < kPaletteRect.bottom; ++y)
-        for (int x = kPaletteRect.left; x < kPaletteRect.right; ++x)
-            if (SwatchAt(x - kPaletteRect.left, y - kPaletteRect.top) == paletteRow && paletteRow >= 0)
-                bounds = UnionRect(bounds, {x, y, x + 1, y + 1});
-    return bounds;
+    if (paletteRow < 0 || paletteRow >= kPaletteRows)
+        return {};
+    // Each swatch is a rectangle around its sample point: as far as SwatchAt finds the fabric along the
+    // point's row and column.
+    const int px = FabricPalette[paletteRow].sampleX - kPaletteRect.left;
+    const int py = FabricPalette[paletteRow].sampleY - kPaletteRect.top;
+    if (SwatchAt(px, py) != paletteRow)
+        return {};
+    Rect box{px, py, px + 1, py + 1};
+    while (SwatchAt(box.left - 1, py) == paletteRow)
+        --box.left;
+    while (SwatchAt(box.right, py) == paletteRow)
+        ++box.right;
+    while (SwatchAt(px, box.top - 1) == paletteRow)
+        --box.top;
+    while (SwatchAt(px, box.bottom) == paletteRow)
+        ++box.bottom;
+    return {box.left + kPaletteRect.left, box.top + kPaletteRect.top, box.right + kPaletteRect.left,
+            box.bottom + kPaletteRect.top};
 }
 
 Rect PanelBounds(const CPanelMap &map, int row)
