@@ -10,6 +10,7 @@
 #include <queue>
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ struct Move {
     Arrow arrow;
     int to;
 };
+
+void PrintTo(const Move &move, std::ostream *out)
+{
+    *out << move.name;
+}
 
 class NearestInDirectionTest : public ::testing::TestWithParam<Move>
 {
@@ -194,6 +200,11 @@ struct SwatchMove {
     Arrow arrow;
     int to;
 };
+
+void PrintTo(const SwatchMove &move, std::ostream *out)
+{
+    *out << move.name;
+}
 
 class SwatchMoves : public ::testing::TestWithParam<SwatchMove>
 {
