@@ -1,7 +1,7 @@
 #include "app/BatchPrinter.h"
 
-#include "app/DesignFiles.h"
 #include "app/DesignPicture.h"
+#include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
@@ -9,8 +9,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <cerrno>
 
@@ -23,17 +21,6 @@ bool StampCreationDate(std::string &pdf, std::tm localTime)
     const std::time_t time = std::mktime(&localTime);
     std::tm utc{};
     return time != -1 && gmtime_r(&time, &utc) && ReplacePdfCreationDate(pdf, utc);
-}
-
-// Replaces the file at `path` with `bytes` through Save's own path.
-std::string WriteReplacing(const std::string &path, const std::string &bytes)
-{
-    const QString name = QString::fromStdString(path);
-    QSaveFile file(name);
-    const QString reason = SaveDesignFile(file, bytes);
-    if (reason.isEmpty())
-        RemoveLeftSaves(name);
-    return reason.toStdString();
 }
 
 } // namespace
@@ -62,10 +49,10 @@ std::string BatchPrinter::OpenDesign(const std::string &path)
     OrderDetails read = design->Details();
     CCanopySet colours;
     CanopyKind kind = -1;
-    const QString reason = OpenDesignFile(QString::fromStdString(path), read, colours, kind);
-    if (!reason.isEmpty()) {
+    const std::string reason = disk.Open(path, read, colours, kind);
+    if (!reason.empty()) {
         design.reset();
-        return reason.toStdString();
+        return reason;
     }
     design->Load(kind, read, colours, path);
     return {};
@@ -73,26 +60,14 @@ std::string BatchPrinter::OpenDesign(const std::string &path)
 
 std::string BatchPrinter::WriteForm(const std::string &path)
 {
-    // The printer writes its file as it goes and reports no failed write, so it prints to a draft; the
-    // form replaces the file only through Save's own path, once the draft is known to be whole.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return FileErrorReason(EIO);
-    const QString draft = scratch.filePath(QStringLiteral("form.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(draft);
-    if (!PrintFormOn(printer, design->Details(), design->Canopies(), design->ShownKind(), formDate))
-        return FileErrorReason(EIO);
-    QFile file(draft);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileErrorReason(EIO);
-    const QByteArray bytes = file.readAll();
-    std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!bytes.trimmed().endsWith("%%EOF") || (dateFixed && !StampCreationDate(pdf, formDate)))
-        return FileErrorReason(EIO);
-    return WriteReplacing(path, pdf);
+    const auto print = [this](QPrinter &draft) {
+        return PrintFormOn(draft, design->Details(), design->Canopies(), design->ShownKind(), formDate);
+    };
+    const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
+    return WriteFormFile(disk, printer, QString::fromStdString(path), print, stamp).toStdString();
 }
 
 std::string BatchPrinter::WritePicture(const std::string &path)
@@ -101,5 +76,5 @@ std::string BatchPrinter::WritePicture(const std::string &path)
         PngBytes(DesignPicture(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale));
     if (png.isEmpty())
         return FileErrorReason(EIO);
-    return WriteReplacing(path, png.toStdString());
+    return disk.Replace(path, png.toStdString());
 }

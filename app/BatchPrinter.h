@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/BatchShell.h"
+#include "design/DesignDisk.h"
 
 #include <QByteArray>
 
@@ -26,6 +27,8 @@ public:
     std::string WritePicture(const std::string &path) override;
 
 private:
+    // One for the whole run, so each output folder is searched for leftovers of killed runs once.
+    DesignDisk disk;
     std::unique_ptr<CCanopyDesign> design;
     QByteArray palette;
     std::tm formDate{};

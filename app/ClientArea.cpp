@@ -40,6 +40,28 @@ void ClientArea::PaintPending()
     emit paintRequested();
 }
 
+void ClientArea::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QWindow *shown = window()->windowHandle();
+    if (shown == watchedWindow)
+        return;
+    if (watchedWindow)
+        watchedWindow->removeEventFilter(this);
+    watchedWindow = shown;
+    if (watchedWindow)
+        watchedWindow->installEventFilter(this);
+}
+
+bool ClientArea::eventFilter(QObject *watched, QEvent *event)
+{
+    // When a compositor gives the window decorations or takes them away, Qt repaints only what it takes to
+    // be out of date, and pixels of the old title bar stay in the client area. The surface costs one blit.
+    if (watched == watchedWindow && (event->type() == QEvent::Expose || event->type() == QEvent::Resize))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ClientArea::paintEvent(QPaintEvent *)
 {
     PaintPending();

@@ -2,11 +2,14 @@
 
 #include "engine/RasterSurface.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 // Shows the window surface under the menu bar. A paint that was asked for first runs the owner's paint
 // on the surface (after filling the erased part with the window colour); every paint then shows the
-// surface as it is, scaled without smoothing on high-density screens.
+// surface as it is, scaled without smoothing on high-density screens. Each expose and size change of the
+// window shows the whole surface again, whatever part the platform names.
 class ClientArea : public QWidget
 {
     Q_OBJECT
@@ -27,11 +30,14 @@ signals:
     void leftReleased(int x, int y);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     RasterSurface &surface;
+    QPointer<QWindow> watchedWindow;
     bool paintPending = true;
     bool erasePending = true;
     Rect eraseRect;

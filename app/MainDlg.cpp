@@ -3,9 +3,9 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DesignFiles.h"
 #include "app/DesignPicture.h"
 #include "app/DialogGeometry.h"
+#include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
@@ -28,7 +28,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -56,8 +55,7 @@ QString DraggedFile(const QMimeData *data)
 
 CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs(dialogs), hIcon(ProgramIcon(QStringLiteral("tovrila"))),
-      now([] { return std::time(nullptr); }),
-      makeSaveFile([](const QString &path) { return std::make_unique<QSaveFile>(path); })
+      now([] { return std::time(nullptr); })
 {
     setWindowTitle(QStringLiteral("Tovrila"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -404,11 +402,7 @@ bool CMainDlg::SaveDesign()
 QString CMainDlg::WriteReplacing(const QString &path, const std::string &bytes)
 {
     // The old file is replaced only once the whole of the new one is on the disk.
-    const std::unique_ptr<QSaveFile> file = makeSaveFile(path);
-    const QString reason = SaveDesignFile(*file, bytes);
-    if (reason.isEmpty())
-        RemoveLeftSaves(path);
-    return reason;
+    return QString::fromStdString(disk->Replace(QFile::encodeName(path).toStdString(), bytes));
 }
 
 void CMainDlg::OnFileSave()
@@ -432,7 +426,8 @@ QString CMainDlg::OpenDesign(const QString &path)
     OrderDetails read = design.Details();
     CCanopySet colours;
     CanopyKind kind = -1;
-    const QString reason = OpenDesignFile(path, read, colours, kind);
+    const QString reason =
+        QString::fromStdString(disk->Open(QFile::encodeName(path).toStdString(), read, colours, kind));
     if (!reason.isEmpty()) {
         ShowFileError(reason);
         return reason;
@@ -486,7 +481,16 @@ void CMainDlg::OnFilePrint()
     Invalidate(true);
     if (!confirmed)
         return;
-    PrintForm(printer, LocalNow());
+    const std::tm time = LocalNow();
+    // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
+                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        if (!reason.isEmpty())
+            ShowFileError(reason);
+        return;
+    }
+    PrintForm(printer, time);
 }
 
 std::tm CMainDlg::LocalNow() const

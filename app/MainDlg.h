@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SurfaceDrawing.h"
+#include "design/DesignDisk.h"
 #include "window/CanopyDesign.h"
 #include "window/ClientLayout.h"
 
@@ -21,7 +22,6 @@ class QCheckBox;
 class QMenuBar;
 class QPrinter;
 class QPushButton;
-class QSaveFile;
 class QTabBar;
 class UserDialogs;
 
@@ -59,9 +59,9 @@ public:
     CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
     void SetClock(std::function<std::time_t()> clock) { now = std::move(clock); }
-    // Makes the file a save writes through; tests hand in one whose writes fail.
-    using SaveFileMaker = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
-    void SetSaveFileMaker(SaveFileMaker maker) { makeSaveFile = std::move(maker); }
+    // What every file the window writes or reads goes through: its own, or one that the caller keeps
+    // for longer than the window (a test's whose calls fail).
+    void SetDisk(DesignDisk &shared) { disk = &shared; }
     const CDesignHistory &History() const { return design.History(); }
     bool Mirror() const { return design.Mirror(); }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
@@ -159,7 +159,8 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
-    SaveFileMaker makeSaveFile;
+    DesignDisk ownDisk;
+    DesignDisk *disk = &ownDisk;
 
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;

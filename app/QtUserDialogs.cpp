@@ -2,6 +2,7 @@
 
 #include "app/DialogFolders.h"
 #include "app/FileChooser.h"
+#include "app/FormPrinter.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -109,6 +110,9 @@ QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
 
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
 {
+    // Qt proposes a file name of its own only on X11; elsewhere the output box would hold the home folder,
+    // and printing to it fails. The window names the design's file, if it has one.
+    ProposeOutputFile(printer, ProposedFormFile(owner ? owner->window()->windowFilePath() : QString()));
     QPrintDialog dialog(&printer, owner);
     // The form is always one page: no page range and no selection. Printing to a file stays, since a
     // PDF file is the only way to print where no printer is installed.

@@ -1,4 +1,6 @@
+#include "Ratios.h"
 #include "canopy/FabricPalette.h"
+#include "design/DesignDisk.h"
 #include "design/DesignFile.h"
 #include "design/FileInputBuffer.h"
 #include "engine/CanopySet.h"
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <istream>
 #include <sstream>
 #include <string>
@@ -148,4 +151,161 @@ BENCHMARK(BM_ReadDesignFromDisk)
     ->ArgsProduct({{1 << 10, 1 << 20, 200 << 20}, {kEmptyLines, kLongLines}})
     ->Unit(benchmark::kMillisecond);
 
+// Open's worst case, from the path to the answer: a file of the largest size Open reads, taken whole,
+// and one a little larger, refused before a byte is read.
+void BM_OpenDesignFile(benchmark::State &state)
+{
+    const BigDesignFile file(static_cast<std::size_t>(state.range(0)), static_cast<Filler>(state.range(1)));
+    if (file.bytes != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError("cannot write the design file");
+        return;
+    }
+    DesignDisk disk;
+    CCanopySet canopies;
+    OrderDetails details;
+    std::string reason;
+    for (auto _ : state) {
+        CanopyKind kind = -1;
+        reason = disk.Open(file.path, details, canopies, kind);
+        benchmark::DoNotOptimize(kind);
+    }
+    state.SetLabel(reason.empty() ? "opened" : "refused");
+}
+BENCHMARK(BM_OpenDesignFile)
+    ->ArgNames({"bytes", "long_lines"})
+    ->ArgsProduct({{16 << 20, 17 << 20}, {kEmptyLines, kLongLines}})
+    ->Unit(benchmark::kMillisecond);
+
+// The anchor of Open: the same 16 MiB read into memory and nothing done with them.
+void BM_ReadFileBare(benchmark::State &state)
+{
+    const BigDesignFile file(static_cast<std::size_t>(state.range(0)), kEmptyLines);
+    std::string block(64 * 1024, '\0');
+    for (auto _ : state) {
+        const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_ReadFileBare)->ArgName("bytes")->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
+// A folder in the temporary folder holding `count` files of a user's (designs of other names), made once
+// for a benchmark and removed after it.
+class FolderOfFiles
+{
+public:
+    explicit FolderOfFiles(long count)
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-bench-XXXXXX";
+        if (!::mkdtemp(name.data()))
+            return;
+        path = name;
+        for (long i = 0; i < count; ++i) {
+            const std::string file = path + "/design-" + std::to_string(i) + ".txt";
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return;
+            ::close(fd);
+        }
+        made = true;
+    }
+    ~FolderOfFiles()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+
+    std::string path;
+    bool made = false;
+};
+
+// Save of the largest design into a folder of none or of ten thousand other files, as a run saves again
+// and again: the folder is searched for leftovers of killed runs on the first save only, so the size
+// of the folder should not show. Measured in wall time, since the syncs wait for the disk.
+void BM_SaveIntoFolder(benchmark::State &state)
+{
+    const FolderOfFiles folder(state.range(0));
+    if (!folder.made) {
+        state.SkipWithError("cannot make the folder");
+        return;
+    }
+    const NineCellDesign design;
+    const std::string bytes = EncodeDesignFile(kNineCell, design.details, design.canopies);
+    const std::string target = folder.path + "/canopy.txt";
+    DesignDisk disk;
+    for (auto _ : state)
+        if (!disk.Replace(target, bytes).empty())
+            state.SkipWithError("the save failed");
+}
+BENCHMARK(BM_SaveIntoFolder)
+    ->ArgName("files")
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same as the first save of a run: a new disk every time, which reads the folder once.
+void BM_FirstSaveIntoFolder(benchmark::State &state)
+{
+    const FolderOfFiles folder(state.range(0));
+    if (!folder.made) {
+        state.SkipWithError("cannot make the folder");
+        return;
+    }
+    const NineCellDesign design;
+    const std::string bytes = EncodeDesignFile(kNineCell, design.details, design.canopies);
+    const std::string target = folder.path + "/canopy.txt";
+    for (auto _ : state) {
+        DesignDisk disk;
+        if (!disk.Replace(target, bytes).empty())
+            state.SkipWithError("the save failed");
+    }
+}
+BENCHMARK(BM_FirstSaveIntoFolder)
+    ->ArgName("files")
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The anchor of Save: the bare calls of a replacement that keeps the old file until the new one is on
+// the disk (write a temporary, sync it, rename it over the target, sync the folder), nothing checked.
+void BM_BareReplace(benchmark::State &state)
+{
+    const FolderOfFiles folder(state.range(0));
+    const NineCellDesign design;
+    const std::string bytes = EncodeDesignFile(kNineCell, design.details, design.canopies);
+    const std::string temporary = folder.path + "/canopy.txt.new";
+    const std::string target = folder.path + "/canopy.txt";
+    const int folderFd = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (auto _ : state) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), target.c_str());
+        ::fsync(folderFd);
+    }
+    ::close(folderFd);
+}
+BENCHMARK(BM_BareReplace)->ArgName("files")->Arg(0)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWithRatios(
+        argc, argv,
+        {
+            {"BM_SaveIntoFolder/files:10000/real_time", "BM_SaveIntoFolder/files:0/real_time"},
+            {"BM_SaveIntoFolder/files:0/real_time", "BM_BareReplace/files:0/real_time"},
+            {"BM_SaveIntoFolder/files:10000/real_time", "BM_BareReplace/files:10000/real_time"},
+            {"BM_BareReplace/files:10000/real_time", "BM_BareReplace/files:0/real_time"},
+            {"BM_FirstSaveIntoFolder/files:10000/real_time", "BM_FirstSaveIntoFolder/files:0/real_time"},
+            {"BM_OpenDesignFile/bytes:16777216/long_lines:1", "BM_ReadFileBare/bytes:16777216"},
+            {"BM_OpenDesignFile/bytes:16777216/long_lines:0", "BM_ReadFileBare/bytes:16777216"},
+        });
+}

@@ -1,11 +1,73 @@
 #include "design/BatchRun.h"
 
 #include "design/BatchShell.h"
+#include "design/DesignFile.h"
+#include "design/SaveTarget.h"
 
+#include <fcntl.h>
+#include <map>
 #include <ostream>
-#include <set>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
+
+// A file as the system knows it: its device and inode when it exists, else the place a file written to
+// it would land. A path whose folder cannot be found stands for itself.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string place; // of a file that does not exist
+    // Not part of what the file is: the path by which a regular file that exists can be read.
+    std::string regularPath;
+
+    bool operator<(const FileIdentity &other) const
+    {
+        return std::tie(exists, device, inode, place) <
+               std::tie(other.exists, other.device, other.inode, other.place);
+    }
+};
+
+FileIdentity IdentityOf(const std::string &path)
+{
+    FileIdentity identity;
+    struct stat info {
+    };
+    if (::stat(path.c_str(), &info) == 0) {
+        identity.exists = true;
+        identity.device = info.st_dev;
+        identity.inode = info.st_ino;
+        if (S_ISREG(info.st_mode))
+            identity.regularPath = path;
+        return identity;
+    }
+    const SaveTarget target = ResolveSaveTarget(path);
+    identity.place = target.error == 0 ? target.Path() : path;
+    return identity;
+}
+
+// Whether an existing regular file begins as every design begins, with its kind line. Only a regular
+// file is opened, without waiting; one that cannot be read is left to the write to judge.
+bool IsDesignFile(const FileIdentity &identity)
+{
+    if (identity.regularPath.empty())
+        return false;
+    const int fd = ::open(identity.regularPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char head[16];
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got <= 0)
+        return false;
+    const std::string_view start(head, static_cast<std::size_t>(got));
+    for (const CanopyKind kind : {kSevenCell, kNineCell})
+        if (start.starts_with(DesignKindLine(kind)))
+            return true;
+    return false;
+}
 
 std::string FileTitle(const std::string &path)
 {
@@ -48,13 +110,18 @@ BatchPlan PlanBatch(const BatchRequest &request)
         }
     }
 
-    std::set<std::string> taken;
+    // Every file of the call by what it is, not by how it is written: "./a.txt", "$PWD/a.txt" and a
+    // link to a.txt are all a.txt. The value is the name the call gave it first.
+    std::map<FileIdentity, std::string> designs;
     for (const std::string &design : request.designs) {
-        if (!taken.insert(design).second) {
-            plan.error = design + " is given twice";
+        const auto [given, added] = designs.emplace(IdentityOf(design), design);
+        if (!added) {
+            plan.error =
+                design + " is given twice" + (given->second == design ? "" : " (as " + given->second + ")");
             return plan;
         }
     }
+    std::map<FileIdentity, std::pair<std::string, std::string>> outputs; // -> the output, its design
     for (const std::string &design : request.designs) {
         BatchJob job{design, {}, {}};
         if (!request.form.path.empty())
@@ -62,9 +129,23 @@ BatchPlan PlanBatch(const BatchRequest &request)
         if (!request.picture.path.empty())
             job.picture = OutputPath(request.picture, design, ".png");
         for (const std::string *file : {&job.form, &job.picture}) {
-            if (!file->empty() && !taken.insert(*file).second) {
+            if (file->empty())
+                continue;
+            const FileIdentity identity = IdentityOf(*file);
+            if (const auto over = designs.find(identity); over != designs.end()) {
+                plan.error = *file + " would be written over the design " + over->second;
+            } else if (const auto [earlier, added] = outputs.try_emplace(identity, *file, design); !added) {
                 plan.error =
-                    *file + " would be written twice, or over a design of this call (from " + design + ")";
+                    *file + " would be written twice (" +
+                    (earlier->second.second == design ? "as " + earlier->second.first
+                                                      : "from " + earlier->second.second + " and " + design) +
+                    ")";
+            } else if (IsDesignFile(identity)) {
+                plan.error = *file + " is a design, and " + (file == &job.form ? "a form" : "a picture") +
+                             " is never written over one (the output's name comes right after " +
+                             (file == &job.form ? "--print-pdf" : "--export-png") + ")";
+            }
+            if (!plan.error.empty()) {
                 plan.jobs.clear();
                 return plan;
             }

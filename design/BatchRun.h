@@ -32,8 +32,11 @@ struct BatchPlan {
 };
 
 // The jobs in the order the designs were given. Refused: no design, no output, several designs for an
-// output that is not a folder, and two files of the call that would land on the same path, so that no
-// output ever replaces another output or a design of the same call.
+// output that is not a folder, two files of the call that are one file however their paths are written
+// (the same device and inode, or the same place once links are followed), so that no output ever
+// replaces another output or a design of the same call, and an output that is already a design (its
+// file begins with a kind line), as when the output's name was left out. The refusal is one line that
+// names the files.
 BatchPlan PlanBatch(const BatchRequest &request);
 
 // The output's file for a design: the folder joined with the design's name without its folder and its

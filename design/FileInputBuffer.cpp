@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
-FileInputBuffer::FileInputBuffer(int fd) : fd(fd)
+FileInputBuffer::FileInputBuffer(int fd, std::uintmax_t limit, const DiskCalls &calls)
+    : fd(fd), limit(limit), calls(calls)
 {
     setg(buffer.data(), buffer.data(), buffer.data());
 }
@@ -14,14 +14,20 @@ FileInputBuffer::int_type FileInputBuffer::underflow()
 {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    if (readError != 0)
+    if (readError != 0 || pastLimit)
         return traits_type::eof();
     ssize_t got;
     do
-        got = ::read(fd, buffer.data(), buffer.size());
+        got = calls.read(fd, buffer.data(), buffer.size());
     while (got < 0 && errno == EINTR);
     if (got < 0) {
         readError = errno;
+        got = 0;
+    }
+    taken += static_cast<std::uintmax_t>(got);
+    if (taken > limit) {
+        // Nothing of the block that went past the limit is given out: the input is cut where it began.
+        pastLimit = true;
         got = 0;
     }
     setg(buffer.data(), buffer.data(), buffer.data() + got);

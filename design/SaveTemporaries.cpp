@@ -1,34 +1,48 @@
 #include "design/SaveTemporaries.h"
 
+#include <climits>
+#include <cstdio>
+
 namespace {
 
-// Far more than the largest design: five texts of a few hundred bytes and fifty short lines.
-constexpr std::uintmax_t kMaxLeftSaveSize = 64 * 1024;
+constexpr std::string_view kPrefix = ".tovrila-";
+constexpr std::size_t kRandomDigits = 8;
 
-bool IsLetterOrDigit(char c)
+bool IsHexDigit(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace
 
-bool IsLeftSaveName(std::string_view targetName, std::string_view candidateName)
+std::string TemporaryName(int pid, std::uint32_t random)
 {
-    constexpr std::size_t kSuffix = 7; // a dot and six letters or digits
-    if (targetName.empty() || candidateName.size() != targetName.size() + kSuffix ||
-        !candidateName.starts_with(targetName) || candidateName[targetName.size()] != '.')
-        return false;
-    for (const char c : candidateName.substr(targetName.size() + 1))
-        if (!IsLetterOrDigit(c))
-            return false;
-    return true;
+    char name[40];
+    std::snprintf(name, sizeof name, ".tovrila-%d-%08x", pid, static_cast<unsigned>(random));
+    return name;
 }
 
-bool IsLeftSaveContent(std::string_view head, std::uintmax_t size)
+int TemporaryOwner(std::string_view name)
 {
-    // The kind line and the start of the name line, as the writer puts them at the start of every file.
-    constexpr std::string_view kSeven = "7-cell canopy\r\nName: ";
-    constexpr std::string_view kNine = "9-cell canopy\r\nName: ";
-    static_assert(kSeven.size() == kLeftSaveHeadLength && kNine.size() == kLeftSaveHeadLength);
-    return size <= kMaxLeftSaveSize && (head.starts_with(kSeven) || head.starts_with(kNine));
+    if (!name.starts_with(kPrefix))
+        return 0;
+    name.remove_prefix(kPrefix.size());
+    // The pid as %d writes a positive one: no sign, no leading zero.
+    if (name.empty() || name[0] < '1' || name[0] > '9')
+        return 0;
+    long long pid = 0;
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') {
+        pid = pid * 10 + (name[digits] - '0');
+        if (pid > INT_MAX)
+            return 0;
+        ++digits;
+    }
+    name.remove_prefix(digits);
+    if (name.size() != 1 + kRandomDigits || name[0] != '-')
+        return 0;
+    for (const char c : name.substr(1))
+        if (!IsHexDigit(c))
+            return 0;
+    return static_cast<int>(pid);
 }

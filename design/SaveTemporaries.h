@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-// A save writes the design into "<target>.XXXXXX" beside the target (six letters or digits) and then
-// renames it over the target; a run killed between the two leaves that file behind. A file is taken
-// for one such leftover of `target` only when its name is exactly that, it is small, and it begins as
-// every design this program writes begins: whatever else a user keeps beside a design stays.
-bool IsLeftSaveName(std::string_view targetName, std::string_view candidateName);
-bool IsLeftSaveContent(std::string_view head, std::uintmax_t size);
+// Every file the program writes reaches its place through a temporary file beside it, named
+// ".tovrila-<pid>-<8 hex digits>": hidden, 28 bytes at most whatever the target's name, and naming the
+// process that writes it. A run killed before its rename leaves such a file; a later run may remove it
+// once that process is gone. No other name is ever taken for a leftover, so a user's own files beside
+// a design (a ".backup", a ".v2") are never touched.
+std::string TemporaryName(int pid, std::uint32_t random);
 
-// How many bytes of a candidate IsLeftSaveContent needs to see.
-inline constexpr std::size_t kLeftSaveHeadLength = 21;
+// The pid a name of TemporaryName's form carries, exactly as TemporaryName writes it; 0 for any other
+// name.
+int TemporaryOwner(std::string_view name);

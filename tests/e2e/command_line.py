@@ -66,10 +66,13 @@ DESIGNS = {
     "ridgewing.txt": Design(9, "RIDGEWING", "190", "Нижняя панель\nsecond line\nthird", {"19R": "KGR", "9B": "RED"}),
 }
 OTHER_FILES = {"notes.txt": b"Packing list\r\nrisers\r\n"}
+# Links made beside them: name -> what it points to.
+LINKS = {"link.pdf": "arcwing.txt"}
 
 # Each case: what it is, the arguments, the status, texts the error output must hold (or None: it must
 # be empty), texts the standard output must hold, and the files that must exist afterwards (output ->
-# design it shows) or must not.
+# design it shows) or must not. "{work}" in an argument or a text stands for the folder the call runs in.
+# Whatever the case, every design and every other file of the folder keeps its bytes.
 CASES = [
     ("help", ["--help"], 0, None, ["Usage: tovrila [options] [DESIGN...]", "--print-pdf", "--export-png", "--date"], {}, []),
     ("version", ["--version"], 0, None, ["Tovrila 1.0.0"], {}, []),
@@ -108,6 +111,21 @@ CASES = [
     ("a date that does not exist", ["--print-pdf", "x.pdf", "--date", "2003-02-29 10:00", "arcwing.txt"], 2,
      ["--date takes"], [], {}, ["x.pdf"]),
     ("two designs for the window", ["arcwing.txt", "quill.txt"], 2, ["one design at a time"], [], {}, []),
+    ("a form over its design named with ./", ["--print-pdf", "./arcwing.txt", "arcwing.txt"], 2,
+     ["tovrila: ./arcwing.txt would be written over the design arcwing.txt\n", "Usage: tovrila"], [], {}, []),
+    ("a picture over its design named by its full path", ["--export-png", "{work}/arcwing.txt", "arcwing.txt"], 2,
+     ["tovrila: {work}/arcwing.txt would be written over the design arcwing.txt\n"], [], {}, []),
+    ("a form onto a link to its design", ["--print-pdf", "link.pdf", "arcwing.txt"], 2,
+     ["tovrila: link.pdf would be written over the design arcwing.txt\n"], [], {}, []),
+    ("a form and a picture to one file named two ways",
+     ["--print-pdf", "both.pdf", "--export-png", "./both.pdf", "arcwing.txt"], 2,
+     ["tovrila: ./both.pdf would be written twice (as both.pdf)\n"], [], {}, ["both.pdf"]),
+    ("a forgotten output: the form over the next design", ["--print-pdf", "quill.txt", "arcwing.txt"], 2,
+     ["tovrila: quill.txt is a design, and a form is never written over one"], [], {}, []),
+    ("a picture over a design of no other use", ["--export-png", "vorlan.design.txt", "quill.txt"], 2,
+     ["tovrila: vorlan.design.txt is a design, and a picture is never written over one"], [], {}, []),
+    ("one design given twice under two names", ["--print-pdf", "out/", "arcwing.txt", "./arcwing.txt"], 2,
+     ["tovrila: ./arcwing.txt is given twice (as arcwing.txt)\n"], [], {}, ["out/arcwing.pdf"]),
 ]
 
 
@@ -161,14 +179,17 @@ def check_output(work, output, design):
 
 def run_case(binary, case):
     what, args, status, errors, out_texts, outputs, absent = case
-    work = tempfile.mkdtemp(prefix="tovrila-cli.")
+    work = os.path.realpath(tempfile.mkdtemp(prefix="tovrila-cli."))
+    args = [a.replace("{work}", work) for a in args]
+    errors = None if errors is None else [e.replace("{work}", work) for e in errors]
     try:
-        for name, design in DESIGNS.items():
-            with open(os.path.join(work, name), "wb") as f:
-                f.write(design.file_bytes())
-        for name, data in OTHER_FILES.items():
+        kept = {name: design.file_bytes() for name, design in DESIGNS.items()}
+        kept.update(OTHER_FILES)
+        for name, data in kept.items():
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
+        for name, target in LINKS.items():
+            os.symlink(target, os.path.join(work, name))
         for folder in ("out", "pictures"):
             os.mkdir(os.path.join(work, folder))
         os.mkdir(os.path.join(work, "home"))
@@ -199,6 +220,12 @@ def run_case(binary, case):
         for name in absent:
             if os.path.exists(os.path.join(work, name)):
                 failures.append(f"{name} exists but must not")
+        for name, data in kept.items():
+            if open(os.path.join(work, name), "rb").read() != data:
+                failures.append(f"{name} was changed")
+        for name, target in LINKS.items():
+            if os.readlink(os.path.join(work, name)) != target:
+                failures.append(f"the link {name} was changed")
         return failures
     finally:
         if os.environ.get("E2E_KEEP"):

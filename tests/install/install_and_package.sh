@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the program into a temporary prefix and checks what lands there, builds the Debian package
-# and checks its dependencies, then starts each installed program under a private X server and ends it
-# with the Quit shortcut. As root the package is installed on this machine for real and removed again.
+# and checks its dependencies and what lintian says of it, then starts each installed program under a
+# private X server and ends it with the Quit shortcut. As root the package is installed on this machine
+# for real and removed again.
 # Usage: install_and_package.sh BUILD_DIR
 set -uo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
@@ -24,19 +25,64 @@ check_tree() {
         desktop-file-validate "$root/share/applications/org.tovrila.tovrila.desktop" || fail "desktop entry invalid"
     fi
     if command -v appstreamcli >/dev/null; then
-        appstreamcli validate --no-net "$root/share/metainfo/org.tovrila.tovrila.metainfo.xml" >/dev/null ||
-            fail "metainfo invalid"
+        appstreamcli validate --strict --no-net "$root/share/metainfo/org.tovrila.tovrila.metainfo.xml" >/dev/null ||
+            fail "metainfo invalid: $(appstreamcli validate --strict --no-net "$root/share/metainfo/org.tovrila.tovrila.metainfo.xml")"
     fi
+    [ -f "$root/share/doc/tovrila/copyright" ] || fail "no copyright file under $root"
+    gzip -t "$root/share/doc/tovrila/changelog.gz" 2>/dev/null || fail "no changelog.gz under $root"
+    check_manual_page "$root/share/man/man1/tovrila.1.gz" "$root/bin/tovrila"
     log "ok: installed files under $root"
 }
 
-# Starts an installed program, waits for its window with the palette shown, and quits with Ctrl+Q.
+# The manual page renders without a warning and names every option that --help lists.
+check_manual_page() {
+    local page=$1 program=$2 text option options
+    [ -f "$page" ] || fail "no manual page $page"
+    text=$(MANWIDTH=80 man --warnings -E ascii -l "$page" 2>"$E2E_TMP/man.log") || fail "man -l cannot show $page"
+    [ ! -s "$E2E_TMP/man.log" ] || fail "man -l warns about $page: $(cat "$E2E_TMP/man.log")"
+    grep -q '^NAME' <<<"$text" && grep -q '^ *tovrila - ' <<<"$text" || fail "the manual page names no tovrila"
+    for section in SYNOPSIS OPTIONS 'EXIT STATUS' FILES; do
+        grep -q "^$section\$" <<<"$text" || fail "the manual page has no $section section"
+    done
+    options=$("$program" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+')
+    [ -n "$options" ] || fail "--help lists no options"
+    for option in $options; do
+        grep -qE -- "(^|[ ,])$option([ ,=]|\$)" <<<"$text" || fail "the manual page does not name $option"
+    done
+    log "ok: the manual page renders and names $(wc -w <<<"$options") options of --help"
+}
+
+# The package is clean of lintian's errors and warnings; its informational tags are shown.
+check_lintian() {
+    local deb=$1
+    command -v lintian >/dev/null || fail "lintian is not installed"
+    lintian --display-info --fail-on error,warning "$1" >"$E2E_TMP/lintian.log" 2>&1
+    local status=$?
+    grep -v '^N:' "$E2E_TMP/lintian.log" | grep -v 'root privileges' >&2
+    [ $status -eq 0 ] && ! grep -qE '^[EW]: ' "$E2E_TMP/lintian.log" ||
+        fail "lintian reports errors or warnings on $(basename "$deb")"
+    log "ok: lintian reports no error or warning on $(basename "$deb")"
+}
+
+# A dock matches a window to its launcher by the class of WM_CLASS, which the entry names.
+check_window_class() {
+    local class want
+    class=$(xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+    want=$(sed -n 's/^StartupWMClass=//p' "$2")
+    [ -n "$want" ] || fail "the desktop entry $2 names no StartupWMClass"
+    [ "$class" = "$want" ] || fail "the window's class is '$class', the desktop entry names '$want'"
+    log "ok: the window's class $class is the desktop entry's"
+}
+
+# Starts an installed program, waits for its window with the palette shown, checks its class against
+# the desktop entry, and quits with Ctrl+Q: run_installed PROGRAM DESKTOP_ENTRY.
 run_installed() {
     e2e_start_app "$1"
     MAIN_WIN=
     e2e_poll 20 e2e_main_window_found || fail "the installed program showed no main window: $(cat "$E2E_TMP/app.log")"
     e2e_client_origin "$MAIN_WIN"
     e2e_expect_client_pixel 196 300 215,0,24 "red swatch of the installed program" 20
+    check_window_class "$MAIN_WIN" "$2"
     e2e_focus "$MAIN_WIN"
     e2e_key ctrl+q
     e2e_wait_app_exit 20
@@ -93,7 +139,7 @@ prefix="$E2E_TMP/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 || fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
 check_tree "$prefix"
 check_desktop_integration "$prefix"
-run_installed "$prefix/bin/tovrila"
+run_installed "$prefix/bin/tovrila" "$prefix/share/applications/org.tovrila.tovrila.desktop"
 
 (cd "$E2E_TMP" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$E2E_TMP/package") \
     >"$E2E_TMP/cpack.log" 2>&1 || fail "cpack failed: $(cat "$E2E_TMP/cpack.log")"
@@ -104,6 +150,9 @@ for lib in libqt6widgets6 libqt6printsupport6 libssl3 qt6-qpa-plugins qt6-transl
     grep -q "$lib" <<<"$depends" || fail "package does not depend on $lib: $depends"
 done
 log "ok: package $(basename "$deb") depends on $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw 'qt6-wayland' <<<"$recommends" || fail "package does not recommend qt6-wayland: $recommends"
+check_lintian "$deb"
 
 extracted="$E2E_TMP/extracted"
 dpkg-deb -x "$deb" "$extracted" || fail "cannot unpack $deb"
@@ -124,10 +173,10 @@ exec 9>/tmp/tovrila-install-test.lock
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W tovrila >/dev/null 2>&1; then
     dpkg_waiting -i "$deb" || { dpkg_waiting -r tovrila; fail "dpkg -i failed: $(cat "$E2E_TMP/dpkg.log")"; }
     trap 'dpkg_waiting -r tovrila; e2e_cleanup' EXIT
-    run_installed /usr/bin/tovrila
+    run_installed /usr/bin/tovrila /usr/share/applications/org.tovrila.tovrila.desktop
     dpkg_waiting -r tovrila || fail "dpkg -r tovrila failed: $(cat "$E2E_TMP/dpkg.log")"
     log "ok: the package installed, started and was removed"
 else
-    run_installed "$extracted/usr/bin/tovrila"
+    run_installed "$extracted/usr/bin/tovrila" "$extracted/usr/share/applications/org.tovrila.tovrila.desktop"
 fi
 log "PASS"

@@ -2,10 +2,14 @@
 
 #include "design/BatchShell.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -94,6 +98,87 @@ INSTANTIATE_TEST_SUITE_P(
                  {File("x"), File("x"), {"a.txt"}},
                  {},
                  "x would be written twice"}));
+
+// The same files named in other ways: a design and an output that are one file, or two outputs that
+// are, are refused whatever their paths look like; so is an output that is already a design. Run in a
+// folder of its own that holds the designs a.txt and b.txt, a form, notes and links.
+class PlanOnDiskTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-plan-XXXXXX";
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        std::filesystem::create_directory("sub");
+        std::filesystem::create_directory("forms");
+        Write("a.txt", "7-cell canopy\r\nName: A\r\n");
+        Write("b.txt", "9-cell canopy\r\nName: B\r\n");
+        Write("old.pdf", "%PDF-1.4 an old form");
+        Write("notes.txt", "Packing list: 7-cell canopy\r\n");
+        Write("forms/a.pdf", "7-cell canopy\r\nName: a design named .pdf\r\n");
+        std::filesystem::create_symlink("a.txt", "link.pdf");
+        std::filesystem::create_symlink("missing.pdf", "dangling.pdf");
+        std::filesystem::create_hard_link("a.txt", "hard.pdf");
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    static void Write(const char *name, const char *bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+
+    std::string folder;
+    std::filesystem::path previous;
+};
+
+TEST_F(PlanOnDiskTest, RefusesTheSameFileUnderAnotherName)
+{
+    struct Case {
+        BatchRequest request;
+        std::string error; // the whole line, or empty when the request is planned
+    };
+    const std::string here = folder + "/a.txt";
+    const Case cases[] = {
+        {{File("./a.txt"), kNone, {"a.txt"}}, "./a.txt would be written over the design a.txt"},
+        {{kNone, File(here.c_str()), {"a.txt"}}, here + " would be written over the design a.txt"},
+        {{File("link.pdf"), kNone, {"a.txt"}}, "link.pdf would be written over the design a.txt"},
+        {{File("hard.pdf"), kNone, {"a.txt"}}, "hard.pdf would be written over the design a.txt"},
+        {{File("sub/../a.txt"), kNone, {"a.txt"}}, "sub/../a.txt would be written over the design a.txt"},
+        {{File("out.pdf"), File("./out.pdf"), {"a.txt"}}, "./out.pdf would be written twice (as out.pdf)"},
+        {{File("old.pdf"), File("sub/../old.pdf"), {"a.txt"}},
+         "sub/../old.pdf would be written twice (as old.pdf)"},
+        {{File("dangling.pdf"), File("missing.pdf"), {"a.txt"}},
+         "missing.pdf would be written twice (as dangling.pdf)"},
+        {{File("dangling.pdf"), kNone, {"missing.pdf"}},
+         "dangling.pdf would be written over the design missing.pdf"},
+        {{File("b.txt"), kNone, {"a.txt"}},
+         "b.txt is a design, and a form is never written over one (the output's name comes right after "
+         "--print-pdf)"},
+        {{kNone, File("b.txt"), {"a.txt"}},
+         "b.txt is a design, and a picture is never written over one (the output's name comes right after "
+         "--export-png)"},
+        {{Folder("forms"), kNone, {"a.txt"}},
+         "forms/a.pdf is a design, and a form is never written over one (the output's name comes right after "
+         "--print-pdf)"},
+        {{kNone, kNone, {"a.txt", "./a.txt"}}, "nothing to make: give --print-pdf or --export-png"},
+        {{Folder("sub/"), kNone, {"a.txt", "./a.txt"}}, "./a.txt is given twice (as a.txt)"},
+        {{Folder("sub/"), kNone, {"a.txt", "link.pdf"}}, "link.pdf is given twice (as a.txt)"},
+        // Files that are no design are replaced as asked: an old form, notes, a file yet to be made.
+        {{File("old.pdf"), File("notes.txt"), {"a.txt"}}, ""},
+        {{File("new.pdf"), File("sub/new.png"), {"a.txt"}}, ""},
+        {{Folder("sub/"), Folder("./sub"), {"a.txt", "./b.txt"}}, ""},
+        {{File("missing/new.pdf"), kNone, {"a.txt"}}, ""},
+    };
+    for (const Case &c : cases) {
+        const BatchPlan plan = PlanBatch(c.request);
+        EXPECT_EQ(plan.error, c.error);
+        EXPECT_EQ(plan.jobs.size(), c.error.empty() ? c.request.designs.size() : 0u) << c.error;
+    }
+}
 
 // A shell that fails where the test says, and records what it was asked.
 class FakeShell : public BatchShell

@@ -1,7 +1,6 @@
 #include "design/DesignFile.h"
 #include "design/FileErrorReason.h"
 #include "design/FileInputBuffer.h"
-#include "design/SaveTemporaries.h"
 #include "engine/CanopySet.h"
 #include "support/PanelLookup.h"
 
@@ -100,38 +99,6 @@ TEST(FileErrorReason, GivesOneLineForEachErrorTheUserCanMend)
     EXPECT_EQ(std::string(FileErrorReason(EDQUOT)), FileErrorReason(ENOSPC));
     EXPECT_EQ(std::string(FileErrorReason(EPERM)), FileErrorReason(EACCES));
     EXPECT_EQ(std::string(FileErrorReason(EHOSTDOWN)), "Системная ошибка.");
-}
-
-TEST(SaveTemporaries, TakesOnlyTheTargetsNameWithSixLettersOrDigits)
-{
-    struct Case {
-        const char *candidate;
-        bool left;
-    };
-    const Case cases[] = {
-        {"design.txt.Ab12Cd", true},  {"design.txt.zzzzzz", true},   {"design.txt.000000", true},
-        {"design.txt.Ab12C", false},  {"design.txt.Ab12Cde", false}, {"design.txt.Ab-2Cd", false},
-        {"design.txt.Ab 2Cd", false}, {"design.txtxAb12Cd", false},  {"other.txt.Ab12Cd", false},
-        {"design.txt", false},        {"Design.txt.Ab12Cd", false},  {"design.txt.Ab12Cd.txt", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(IsLeftSaveName("design.txt", c.candidate), c.left) << c.candidate;
-    EXPECT_FALSE(IsLeftSaveName("", ".Ab12Cd"));
-}
-
-TEST(SaveTemporaries, TakesOnlyWhatThisProgramWrites)
-{
-    CCanopySet canopies;
-    OrderDetails details;
-    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
-        const std::string written = EncodeDesignFile(kind, details, canopies);
-        EXPECT_TRUE(IsLeftSaveContent(written.substr(0, kLeftSaveHeadLength), written.size()));
-        EXPECT_FALSE(IsLeftSaveContent(written.substr(0, kLeftSaveHeadLength), 1 << 20));
-        EXPECT_FALSE(IsLeftSaveContent(written.substr(0, kLeftSaveHeadLength - 1), written.size()));
-    }
-    EXPECT_FALSE(IsLeftSaveContent("7-cell canopy\nName: \n", 100));
-    EXPECT_FALSE(IsLeftSaveContent("my notes about 7-cell", 100));
-    EXPECT_FALSE(IsLeftSaveContent("", 0));
 }
 
 } // namespace

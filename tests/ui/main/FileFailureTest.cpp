@@ -1,16 +1,20 @@
 #include "MainWindowHarness.h"
+#include "app/FormFile.h"
+#include "design/DesignDisk.h"
 #include "design/DesignFile.h"
+#include "design/SaveTemporaries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace harness;
@@ -27,6 +31,7 @@ const QString kFolder = QStringLiteral("Это папка, а не файл.");
 const QString kNotRegular = QStringLiteral("Это не обычный файл.");
 const QString kNotDesign = QStringLiteral("Это не файл рисунка купола.");
 const QString kInputOutput = QStringLiteral("Ошибка ввода-вывода.");
+const QString kTooLarge = QStringLiteral("Файл слишком велик для рисунка купола.");
 
 QStringList Entries(const QString &folder)
 {
@@ -36,24 +41,54 @@ QStringList Entries(const QString &folder)
     return names;
 }
 
-// A QSaveFile whose writes fail as a full disk fails them, or are taken and never reach the file.
-class FailingSaveFile : public QSaveFile
+// The disk as a failing one shows it to the program: every call as it is but the one that fails.
+enum class Fails { Nothing, Writes, VanishingWrites, Sync, Close, Rename, Create };
+
+DiskCalls FailingCalls(Fails what)
 {
-public:
-    FailingSaveFile(const QString &path, bool vanish) : QSaveFile(path), vanish(vanish) {}
-
-protected:
-    qint64 writeData(const char *, qint64 length) override
-    {
-        if (vanish)
-            return length;
-        errno = ENOSPC;
+    DiskCalls calls;
+    const auto fail = [](int error) {
+        errno = error;
         return -1;
+    };
+    switch (what) {
+    case Fails::Nothing:
+        break;
+    case Fails::Writes:
+        calls.write = [fail](int, const void *, std::size_t) { return ssize_t(fail(ENOSPC)); };
+        break;
+    case Fails::VanishingWrites:
+        calls.write = [](int, const void *, std::size_t size) { return ssize_t(size); };
+        break;
+    case Fails::Sync:
+        calls.sync = [fail](int) { return fail(EIO); };
+        break;
+    case Fails::Close:
+        calls.close = [fail](int fd) {
+            ::close(fd);
+            return fail(EIO);
+        };
+        break;
+    case Fails::Rename:
+        calls.renameat = [fail](int, const char *, const char *) { return fail(EIO); };
+        break;
+    case Fails::Create:
+        calls.openat = [fail](int, const char *, int, mode_t) { return fail(EACCES); };
+        break;
     }
+    return calls;
+}
 
-private:
-    bool vanish;
-};
+// A pid no process has: a child that has ended and been waited for.
+int DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
 
 // A small file system of its own, filled to the last byte; unmounted when the test ends.
 class FullFileSystem
@@ -83,21 +118,14 @@ public:
     bool mounted = false;
 };
 
-enum class SaveCase {
-    FullDisk,
-    FailingWrites,
-    VanishingWrites,
-    ReadOnlyFolder,
-    MissingFolder,
-    Folder,
-    Device
-};
-enum class OpenCase { LinkToZero, Fifo, Folder, Unreadable, Missing, NotADesign };
+enum class SaveCase { FullDisk, StandIn, ReadOnlyFolder, MissingFolder, Folder, Device };
+enum class OpenCase { LinkToZero, Fifo, Folder, Unreadable, Missing, NotADesign, TooLarge, Growing };
 
 } // namespace
 
 Q_DECLARE_METATYPE(SaveCase)
 Q_DECLARE_METATYPE(OpenCase)
+Q_DECLARE_METATYPE(Fails)
 
 class FileFailureTest : public QObject
 {
@@ -110,18 +138,24 @@ private slots:
     void saveThatFailsKeepsTheOldFile_data()
     {
         QTest::addColumn<SaveCase>("failure");
+        QTest::addColumn<Fails>("calls");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full file system") << SaveCase::FullDisk << kNoSpace;
-        QTest::newRow("writes that fail") << SaveCase::FailingWrites << kNoSpace;
-        QTest::newRow("writes that vanish") << SaveCase::VanishingWrites << kInputOutput;
-        QTest::newRow("read-only folder") << SaveCase::ReadOnlyFolder << kNoAccess;
-        QTest::newRow("missing folder") << SaveCase::MissingFolder << kMissing;
-        QTest::newRow("a folder") << SaveCase::Folder << kFolder;
-        QTest::newRow("a device") << SaveCase::Device << kNotRegular;
+        QTest::newRow("full file system") << SaveCase::FullDisk << Fails::Nothing << kNoSpace;
+        QTest::newRow("writes that fail") << SaveCase::StandIn << Fails::Writes << kNoSpace;
+        QTest::newRow("writes that vanish") << SaveCase::StandIn << Fails::VanishingWrites << kInputOutput;
+        QTest::newRow("an error on the last sync") << SaveCase::StandIn << Fails::Sync << kInputOutput;
+        QTest::newRow("an error on the close") << SaveCase::StandIn << Fails::Close << kInputOutput;
+        QTest::newRow("an error on the rename") << SaveCase::StandIn << Fails::Rename << kInputOutput;
+        QTest::newRow("no right to create") << SaveCase::StandIn << Fails::Create << kNoAccess;
+        QTest::newRow("read-only folder") << SaveCase::ReadOnlyFolder << Fails::Nothing << kNoAccess;
+        QTest::newRow("missing folder") << SaveCase::MissingFolder << Fails::Nothing << kMissing;
+        QTest::newRow("a folder") << SaveCase::Folder << Fails::Nothing << kFolder;
+        QTest::newRow("a device") << SaveCase::Device << Fails::Nothing << kNotRegular;
     }
     void saveThatFailsKeepsTheOldFile()
     {
         QFETCH(SaveCase, failure);
+        QFETCH(Fails, calls);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -146,6 +180,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
+        DesignDisk failing(FailingCalls(calls));
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         dialogs.saveFiles.push_back(saved);
@@ -159,22 +194,11 @@ private slots:
         Colour(dlg, "YEL", "2T");
         const QByteArray design = Encoded(dlg);
 
-        switch (failure) {
-        case SaveCase::FullDisk:
+        if (failure == SaveCase::FullDisk)
             QVERIFY(disk.Fill());
-            break;
-        case SaveCase::FailingWrites:
-        case SaveCase::VanishingWrites:
-            dlg.SetSaveFileMaker([vanish = failure == SaveCase::VanishingWrites](const QString &path) {
-                return std::make_unique<FailingSaveFile>(path, vanish);
-            });
-            break;
-        case SaveCase::ReadOnlyFolder:
+        else if (failure == SaveCase::ReadOnlyFolder)
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            break;
-        default:
-            break;
-        }
+        dlg.SetDisk(failing);
         const QStringList before = Entries(folder);
         dialogs.asked.clear();
         dialogs.saveFiles.push_back(target);
@@ -197,6 +221,87 @@ private slots:
             QCOMPARE(Entries(folder), entries);
     }
 
+    // The window's print to a PDF file replaces the file as Save does: on a disk that cannot take the
+    // new form, the old one stays whole and the error box says why.
+    void printToAFileThatCannotBeWrittenKeepsTheOldForm_data()
+    {
+        QTest::addColumn<bool>("fullFileSystem");
+        QTest::addColumn<Fails>("calls");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full file system") << true << Fails::Nothing << kNoSpace;
+        QTest::newRow("writes that fail") << false << Fails::Writes << kNoSpace;
+        QTest::newRow("an error on the last sync") << false << Fails::Sync << kInputOutput;
+    }
+    void printToAFileThatCannotBeWrittenKeepsTheOldForm()
+    {
+        QFETCH(bool, fullFileSystem);
+        QFETCH(Fails, calls);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(QStringLiteral("forms"));
+        QVERIFY(QDir().mkdir(folder));
+        const FullFileSystem disk(folder);
+        if (fullFileSystem && !disk.mounted)
+            QSKIP("a small file system can be mounted only by root");
+        const QString form = folder + QStringLiteral("/form.pdf");
+
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        DesignDisk failing(FailingCalls(calls));
+        QVERIFY(Show(dlg));
+        Colour(dlg, "RED", "1T");
+        dialogs.printers.push_back(true);
+        dialogs.printToFile = form;
+        dlg.OnFilePrint();
+        const QByteArray old = ReadAll(form);
+        QVERIFY(old.startsWith("%PDF-"));
+        QVERIFY(old.trimmed().endsWith("%%EOF"));
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+
+        Colour(dlg, "YEL", "2T");
+        if (fullFileSystem)
+            QVERIFY(disk.Fill());
+        dlg.SetDisk(failing);
+        const QStringList before = Entries(folder);
+        dialogs.printers.push_back(true);
+        dlg.OnFilePrint();
+
+        QCOMPARE(dialogs.Count(Kind::Message), 1);
+        QCOMPARE(dialogs.asked.back().text, kErrorText);
+        QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
+        QCOMPARE(dialogs.asked.back().detail, reason);
+        QCOMPARE(ReadAll(form), old);
+        QCOMPARE(Entries(folder), before);
+    }
+
+    // Where the system gives no file in memory, the draft is printed beside the form under the
+    // program's own name, and is gone once the form is in place.
+    void aFormsDraftBesideItsFileIsGoneAfterThePrint()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        const QString form = dir.filePath(QStringLiteral("form.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(form);
+        DesignDisk disk;
+        QStringList during;
+        const auto print = [&](QPrinter &draft) {
+            during = Entries(dir.path());
+            return dlg.PrintForm(draft, std::tm{});
+        };
+        QCOMPARE(WriteFormFile(disk, printer, form, print, {}, FormDraft::BesideFile), QString());
+        QCOMPARE(during.size(), 1);
+        QCOMPARE(TemporaryOwner(during[0].toStdString()), int(::getpid()));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("form.pdf")});
+        QCOMPARE(printer.outputFileName(), form);
+        QVERIFY(ReadAll(form).trimmed().endsWith("%%EOF"));
+    }
+
     void openOfWhatCannotBeReadChangesNothing_data()
     {
         QTest::addColumn<OpenCase>("failure");
@@ -207,6 +312,8 @@ private slots:
         QTest::newRow("no read permission") << OpenCase::Unreadable << kNoAccess;
         QTest::newRow("missing file") << OpenCase::Missing << kMissing;
         QTest::newRow("not a design") << OpenCase::NotADesign << kNotDesign;
+        QTest::newRow("17 MiB") << OpenCase::TooLarge << kTooLarge;
+        QTest::newRow("a file that grows as it is read") << OpenCase::Growing << kTooLarge;
     }
     void openOfWhatCannotBeReadChangesNothing()
     {
@@ -238,7 +345,30 @@ private slots:
         case OpenCase::NotADesign:
             QVERIFY(WriteAll(path, "Name: Other\r\n1T: BLK\r\n"));
             break;
+        case OpenCase::TooLarge:
+            QVERIFY(WriteAll(path, design));
+            QCOMPARE(::truncate(QFile::encodeName(path).constData(), 17 << 20), 0);
+            break;
+        case OpenCase::Growing:
+            QVERIFY(WriteAll(path, design));
+            break;
         }
+        // A writer that adds a block of empty lines before each read, up to four times Open's limit.
+        const int writer = failure == OpenCase::Growing
+                               ? ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC)
+                               : -1;
+        const QByteArray block(64 * 1024, '\n');
+        DiskCalls calls;
+        std::uintmax_t read = 0;
+        calls.read = [writer, &block, &read](int fd, void *data, std::size_t size) {
+            if (writer >= 0 && read < 4 * kMaxDesignFileSize &&
+                ::write(writer, block.constData(), std::size_t(block.size())) != block.size())
+                return ssize_t(-1);
+            const ssize_t got = ::read(fd, data, size);
+            read += got > 0 ? std::uintmax_t(got) : 0;
+            return got;
+        };
+        DesignDisk growing(calls);
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
@@ -247,8 +377,11 @@ private slots:
         EditDetails(dlg, [](OrderDetails &d) { d.name = "Kept"; });
         const QByteArray shown = Encoded(dlg);
         dialogs.openFiles.push_back(path);
+        dlg.SetDisk(growing);
 
         dlg.OnFileOpen();
+        if (writer >= 0)
+            ::close(writer);
 
         QCOMPARE(dialogs.Count(Kind::Message), 1);
         QCOMPARE(dialogs.asked.back().text, kErrorText);
@@ -293,17 +426,19 @@ private slots:
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(QStringLiteral("design.txt"));
         const QByteArray left = "7-cell canopy\r\nName: \r\nSize: \r\n";
-        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
-        QVERIFY(WriteAll(elsewhere, left));
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("design.txt.Ab12Cd")), left));
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("design.txt.x9Y8z7")), left));
-        // A user's own files beside the design, and leftovers of another design.
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("design.txt.backup")), "my notes"));
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("design.txt.Ab12C")), left));
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("design.txt.Ab12Cde")), left));
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("other.txt.Ab12Cd")), left));
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("design.txt.Zz00Zz")), left + QByteArray(70000, ' ')));
-        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("design.txt.Lk12Lk"))));
+        // What a save killed before its rename leaves, and the temporary of a run still saving (pid 1
+        // is always there).
+        const QString killed = QString::fromStdString(TemporaryName(DeadPid(), 0x00ab12cdu));
+        const QString running = QString::fromStdString(TemporaryName(1, 0x00ab12cdu));
+        QVERIFY(WriteAll(dir.filePath(killed), left));
+        QVERIFY(WriteAll(dir.filePath(running), left));
+        // A user's own files beside the design, some of the names an older rule took for leftovers.
+        const QStringList users{"design.txt.Ab12Cd", "design.txt.x9Y8z7", "design.txt.backup",
+                                "design.txt.000000", "other.txt.Ab12Cd",  "elsewhere.txt"};
+        for (const QString &name : users)
+            QVERIFY(WriteAll(dir.filePath(name), left));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.txt")),
+                            dir.filePath(QStringLiteral("design.txt.Lk12Lk"))));
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
@@ -314,12 +449,38 @@ private slots:
 
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QCOMPARE(ReadAll(target), Encoded(dlg));
-        QCOMPARE(
-            Entries(dir.path()),
-            (QStringList{"design.txt", "design.txt.Ab12C", "design.txt.Ab12Cde", "design.txt.Lk12Lk",
-                         "design.txt.Zz00Zz", "design.txt.backup", "elsewhere.txt", "other.txt.Ab12Cd"}));
-        QCOMPARE(ReadAll(elsewhere), left);
-        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("design.txt.backup"))), QByteArray("my notes"));
+        QStringList expected = users;
+        expected << QStringLiteral("design.txt") << QStringLiteral("design.txt.Lk12Lk") << running;
+        expected.sort(Qt::CaseSensitive);
+        QCOMPARE(Entries(dir.path()), expected);
+        for (const QString &name : users)
+            QCOMPARE(ReadAll(dir.filePath(name)), left);
+    }
+
+    // A backup saved beside the design is a file like any other of the user's: the next Save of the
+    // design leaves it whole.
+    void aBackupSavedBesideTheDesignSurvivesTheNextSave()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString design = dir.filePath(QStringLiteral("canopy.txt"));
+        const QString backup = dir.filePath(QStringLiteral("canopy.txt.backup"));
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        Colour(dlg, "RED", "1T");
+        dialogs.saveFiles = {design, backup};
+        dlg.OnFileSave();
+        dlg.OnFileSave();
+        const QByteArray saved = Encoded(dlg);
+        Colour(dlg, "YEL", "2T");
+        dialogs.saveFiles.push_back(design);
+        dlg.OnFileSave();
+
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+        QCOMPARE(ReadAll(backup), saved);
+        QCOMPARE(ReadAll(design), Encoded(dlg));
+        QCOMPARE(Entries(dir.path()), (QStringList{"canopy.txt", "canopy.txt.backup"}));
     }
 };
 

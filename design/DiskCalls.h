@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <sys/types.h>
+
+// The system calls through which the program's files are written and read, each with the meaning and
+// the errno of the call it is named after. A default-made table makes the calls as they are; a test
+// replaces one to make it fail as a disk can (a full disk, an error on the last sync), with everything
+// else unchanged.
+struct DiskCalls {
+    std::function<int(int folder, const char *name, int flags, mode_t mode)> openat;
+    std::function<ssize_t(int fd, const void *data, std::size_t size)> write;
+    std::function<ssize_t(int fd, void *data, std::size_t size)> read;
+    // A file's data and size to the disk (fsync).
+    std::function<int(int fd)> sync;
+    // Releases the descriptor even when it fails, as close does on this system.
+    std::function<int(int fd)> close;
+    std::function<int(int folder, const char *from, const char *to)> renameat;
+    std::function<int(int folder, const char *name)> unlinkat;
+
+    DiskCalls();
+};

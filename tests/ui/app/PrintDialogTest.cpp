@@ -1,0 +1,140 @@
+#include "app/FormPrinter.h"
+#include "app/QtUserDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+template <typename T> T *Shown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+// Runs the real print dialog over owner and hands it, once shown, to `answer`, which presses one of its
+// keys. A message the dialog shows instead of closing is put in `refusal`, and the dialog is cancelled.
+// The dialog's answer; none when no dialog came up.
+std::optional<bool> ChooseAndAnswer(QWidget *owner, QPrinter &printer,
+                                    const std::function<void(QPrintDialog &)> &answer, QString &refusal)
+{
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = Shown<QPrintDialog>(); dialog && !answered) {
+            answered = true;
+            answer(*dialog);
+        }
+    });
+    // A message box runs its own loop inside the key press, where the first timer cannot fire again.
+    QTimer refusals;
+    QObject::connect(&refusals, &QTimer::timeout, [&] {
+        if (auto *box = Shown<QMessageBox>()) {
+            refusal = box->text();
+            box->accept();
+            if (auto *dialog = Shown<QPrintDialog>())
+                dialog->reject();
+        }
+    });
+    poll.start(20);
+    refusals.start(20);
+    QtUserDialogs dialogs;
+    const bool accepted = dialogs.ChoosePrinter(owner, printer);
+    return answered ? std::optional<bool>(accepted) : std::nullopt;
+}
+
+QString OutputBox(QPrintDialog &dialog)
+{
+    auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    return box ? box->text() : QStringLiteral("<no output box>");
+}
+
+} // namespace
+
+// The print dialog on a platform where Qt proposes no file of its own (as on Wayland; here offscreen):
+// the output box holds the form's file, and Print writes the form there.
+class PrintDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QCOMPARE(QDir::homePath(), home.path());
+    }
+
+    void proposesTheFormsFile_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("no file") << QString() << QStringLiteral("Canopy.pdf");
+        QTest::newRow("design") << QStringLiteral("wings/arc wing.txt")
+                                << QStringLiteral("wings/arc wing.pdf");
+        QTest::newRow("two dots") << QStringLiteral("wings/arc.wing.txt")
+                                  << QStringLiteral("wings/arc.wing.pdf");
+        QTest::newRow("no suffix") << QStringLiteral("wings/arcwing") << QStringLiteral("wings/arcwing.pdf");
+        QTest::newRow("dot file") << QStringLiteral("wings/.txt") << QStringLiteral("wings/.txt.pdf");
+        QTest::newRow("named pdf") << QStringLiteral("wings/arc.PDF") << QStringLiteral("wings/arc.PDF.pdf");
+    }
+
+    void proposesTheFormsFile()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, proposed);
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("wings")));
+        const QString expected = QDir(home.path()).filePath(proposed);
+        QFile::remove(expected);
+
+        // The owner is a control of the window; the window names the design's file.
+        QWidget window;
+        if (!design.isEmpty())
+            window.setWindowFilePath(QDir(home.path()).filePath(design));
+        auto *control = new QWidget(&window);
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareFormPrinter(printer);
+        const QPrinter::OutputFormat format = printer.outputFormat();
+        const QString printerName = printer.printerName();
+
+        QString shown;
+        QString refusal;
+        const std::optional<bool> accepted = ChooseAndAnswer(
+            control, printer,
+            [&](QPrintDialog &dialog) {
+                shown = OutputBox(dialog);
+                QTest::keyClick(&dialog, Qt::Key_Return);
+            },
+            refusal);
+        QCOMPARE(shown, expected);
+        QCOMPARE(refusal, QString());
+        QCOMPARE(accepted, std::optional<bool>(true));
+        QCOMPARE(printer.outputFileName(), expected);
+        QCOMPARE(printer.outputFormat(), format);
+        QCOMPARE(printer.printerName(), printerName);
+        QPainter painter;
+        QVERIFY(painter.begin(&printer));
+        QVERIFY(painter.end());
+        QVERIFY(QFileInfo(expected).isFile());
+    }
+};
+
+QTEST_MAIN(PrintDialogTest)
+#include "PrintDialogTest.moc"
