@@ -19,8 +19,8 @@ e2e_init
 e2e_launch "$1" openbox
 e2e_focus "$MAIN_WIN"
 DESIGN="$E2E_TMP/files/keys.txt"
-# The print dialog offers a PDF named after the document in the home folder.
-FORM="$HOME/Canopy.pdf"
+# Once the design is saved, the print dialog proposes a PDF beside it, named after it.
+FORM="$E2E_TMP/files/keys.pdf"
 
 # The tab control has the focus first; the check box is the sixth stop after it.
 e2e_key Tab Tab Tab Tab Tab Tab space

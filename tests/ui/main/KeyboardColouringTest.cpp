@@ -360,25 +360,24 @@ private slots:
         QCOMPARE(heard.last(), tipOf3T);
     }
 
-    void f10OpensTheFirstMenuAndCtrlYRedoes()
+    void f10OpensTheFirstMenuAndRedoTakesCtrlYBesideCtrlShiftZ()
     {
         ScriptedDialogs dialogs;
-        QString opened;
+        bool fileMenuOpened = false, stillRunning = false;
         QList<QKeySequence> redoKeys;
         QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
             Key(Qt::Key_F10);
             QWidget *popup = QApplication::activePopupWidget();
-            opened = popup ? popup->windowTitle() + QStringLiteral("|") +
-                                 QString::number(dlg.Menu()->actions().constFirst()->menu() == popup)
-                           : QString();
+            fileMenuOpened = popup && popup == dlg.Menu()->actions().constFirst()->menu();
             if (popup)
                 QTest::keyClick(popup, Qt::Key_Escape);
             Settle();
-            QVERIFY(dlg.isVisible());
+            stillRunning = dlg.isVisible();
             redoKeys = MenuItem(dlg, kCmdRedo)->shortcuts();
             MenuItem(dlg, kCmdExit)->trigger();
         }));
-        QCOMPARE(opened.section(QLatin1Char('|'), 1), QStringLiteral("1"));
+        QVERIFY(fileMenuOpened);
+        QVERIFY(stillRunning);
         QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
         QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
         for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
