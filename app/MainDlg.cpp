@@ -89,6 +89,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     BuildControls();
     OnInitDialog();
     NameControls();
+    BuildFocusAreas();
 }
 
 CMainDlg::~CMainDlg() = default;

@@ -3,6 +3,7 @@
 // panel is in window/, the mirror map and the panel under the pointer in engine/.
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
+#include "app/MenuKeys.h"
 #include "app/UserTexts.h"
 #include "window/ClientLayout.h"
 #include "window/PanelDescription.h"
@@ -28,7 +29,7 @@ void CMainDlg::BuildEditMenu()
     undoAction = item(tr("&Отменить"), kCmdUndo, &CMainDlg::OnEditUndo);
     undoAction->setShortcuts(QKeySequence::Undo);
     redoAction = item(tr("&Повторить"), kCmdRedo, &CMainDlg::OnEditRedo);
-    redoAction->setShortcuts(QKeySequence::Redo);
+    redoAction->setShortcuts(RedoKeys());
     edit->addSeparator();
     mirrorAction = item(tr("&Зеркальная раскраска"), kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);

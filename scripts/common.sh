@@ -11,6 +11,7 @@ TOVRILA_PACKAGES=(
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
     lintian help2man man-db
     qt6-wayland sway wtype grim
+    dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

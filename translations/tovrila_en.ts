@@ -160,6 +160,14 @@
         <source>Вверху рисунок купола: щелчок по панели закрашивает её выбранной тканью. Внизу палитра из двадцати тканей: щелчок по образцу выбирает ткань, её название показано над палитрой.</source>
         <translation>At the top, the canopy drawing: a click on a panel colours it with the chosen fabric. At the bottom, the palette of twenty fabrics: a click on a swatch chooses the fabric, whose name is shown above the palette.</translation>
     </message>
+    <message>
+        <source>Рисунок купола</source>
+        <translation>Canopy drawing</translation>
+    </message>
+    <message>
+        <source>Палитра тканей</source>
+        <translation>Fabric palette</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
