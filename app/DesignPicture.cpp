@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <algorithm>
+
 QImage DesignPicture(const RasterSurface &surface, CanopyKind kind, const CCanopySet &canopies, int scale)
 {
     const QImage window(reinterpret_cast<const uchar *>(surface.Bits()), surface.Width(), surface.Height(),
@@ -17,6 +19,16 @@ QImage DesignPicture(const RasterSurface &surface, CanopyKind kind, const CCanop
         picture.setText(QString::fromLatin1(text.key.data(), static_cast<qsizetype>(text.key.size())),
                         QString::fromLatin1(text.value.data(), static_cast<qsizetype>(text.value.size())));
     return picture;
+}
+
+QImage DesignThumbnail(const RasterSurface &surface, CanopyKind kind, const CCanopySet &canopies, int size)
+{
+    const int longer = std::max(kDrawRect.right - kDrawRect.left, kDrawRect.bottom - kDrawRect.top);
+    const int scale = std::max(1, (size + longer - 1) / longer);
+    const QImage picture = DesignPicture(surface, kind, canopies, scale);
+    if (std::max(picture.width(), picture.height()) == size)
+        return picture;
+    return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QByteArray PngBytes(const QImage &picture)
