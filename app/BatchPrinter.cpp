@@ -1,8 +1,9 @@
 #include "app/BatchPrinter.h"
 
-#include "app/DesignPicture.h"
+#include "app/DesignThumbnail.h"
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
+#include "design/DesignPicture.h"
 #include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
 #include "window/CanopyDesign.h"
@@ -70,12 +71,11 @@ std::string BatchPrinter::WriteForm(const std::string &path)
 
 std::string BatchPrinter::WritePicture(const std::string &path)
 {
-    const QImage picture =
+    const std::string png =
         thumbnailSize > 0
-            ? DesignThumbnail(design->Surface(), design->ShownKind(), design->Canopies(), thumbnailSize)
-            : DesignPicture(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
-    const QByteArray png = PngBytes(picture);
-    if (png.isEmpty())
+            ? DesignThumbnailPng(design->Surface(), design->ShownKind(), design->Canopies(), thumbnailSize)
+            : DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
+    if (png.empty())
         return FileErrorReason(EIO);
-    return disk.Replace(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    return disk.Replace(path, png);
 }

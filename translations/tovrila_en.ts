@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>CMainDlg</name>
+    <message>
+        <source>Рисунок купола</source>
+        <translation>Canopy drawing</translation>
+    </message>
+    <message>
+        <source>Палитра тканей</source>
+        <translation>Fabric palette</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>По команде «tovrila --help» можно получить дополнительную информацию.</source>
@@ -210,6 +221,10 @@
         <translation>tovrila: %1 is a design, and a thumbnail is never written over one</translation>
     </message>
     <message>
+        <source>tovrila: --jobs применяется только с --print-pdf или --export-png</source>
+        <translation>tovrila: --jobs goes with --print-pdf or --export-png only</translation>
+    </message>
+    <message>
         <source>tovrila: окно открывает только один рисунок</source>
         <translation>tovrila: the window opens one design at a time</translation>
     </message>
@@ -244,10 +259,6 @@
     <message>
         <source>процесс, который делал его файлы, завершился, не закончив их</source>
         <translation>the process making its files ended before it finished them</translation>
-    </message>
-    <message>
-        <source>tovrila: --jobs применяется только с --print-pdf или --export-png</source>
-        <translation>tovrila: --jobs goes with --print-pdf or --export-png only</translation>
     </message>
 </context>
 </TS>

@@ -50,10 +50,10 @@ CASES = [
 
 
 def decode_png(data):
-    """The size and the RGB rows of an 8-bit RGB or RGBA PNG without interlacing."""
+    """The size and the RGB rows of an 8-bit indexed, RGB or RGBA PNG without interlacing."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG file")
-    pos, idat, header = 8, b"", None
+    pos, idat, header, palette = 8, b"", None, []
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
@@ -64,10 +64,12 @@ def decode_png(data):
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
             idat += body
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
     width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
+    if depth != 8 or colour not in (2, 3, 6) or interlace:
         raise ValueError(f"unexpected PNG format {header}")
-    channels = 3 if colour == 2 else 4
+    channels = {2: 3, 3: 1, 6: 4}[colour]
     raw = zlib.decompress(idat)
     stride = width * channels
     rows, previous = [], bytearray(stride)
@@ -88,7 +90,10 @@ def decode_png(data):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        if colour == 3:
+            rows.append([palette[index] for index in line])
+        else:
+            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         previous = line
     return (width, height), rows
 
