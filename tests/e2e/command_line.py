@@ -176,6 +176,8 @@ CASES = [
     ("the window without a display, in English", [], 1,
      ["tovrila: cannot open a display; set DISPLAY or WAYLAND_DISPLAY, or use --print-pdf or --export-png\n"], [], {},
      [], {"env": {**NO_DISPLAY, **ENGLISH}}),
+    ("a batch run without a runtime folder leaves none", ["--export-png", "out/", "arcwing.txt"], 0, None, [],
+     {"out/arcwing.png": "arcwing.txt"}, [], {"env": {"XDG_RUNTIME_DIR": None}}),
     ("a batch run without a runtime folder or a temporary folder",
      ["--print-pdf", "out/", "--export-png", "out/", "--date", DATE, "arcwing.txt"], 0, None, [],
      {"out/arcwing.pdf": "arcwing.txt", "out/arcwing.png": "arcwing.txt"}, [],
