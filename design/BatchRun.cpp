@@ -279,6 +279,8 @@ int RunBatchInProcesses(const std::vector<BatchJob> &jobs, int processes,
         const std::unique_ptr<BatchShell> shell = makeShell();
         return RunBatch(jobs, *shell, errors);
     }
+    // The processes share the counter through the mapping alone, which needs an atomic without a lock.
+    static_assert(std::atomic<std::size_t>::is_always_lock_free);
     auto *next = new (shared) std::atomic<std::size_t>(0);
 
     errors.flush();
