@@ -37,13 +37,13 @@ QString Name(const std::string &path)
 
 enum class Option { Help, Version, PrintPdf, ExportPng, Scale, Date, Jobs, Thumbnail, Size };
 
-struct OptionSpec {
+struct KnownOption {
     Option option;
     const char *name;
     char letter; // 0 when there is no short form
     bool takesValue;
 };
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {Option::Help, "help", 'h', false},       {Option::Version, "version", 'v', false},
     {Option::PrintPdf, "print-pdf", 0, true}, {Option::ExportPng, "export-png", 0, true},
     {Option::Scale, "scale", 0, true},        {Option::Date, "date", 0, true},
@@ -131,18 +131,18 @@ Parsed Parse(const std::vector<std::string> &arguments)
         if (twoDashes) {
             const std::size_t equals = body.find('=');
             const std::string_view name = body.substr(0, equals);
-            const OptionSpec *found = nullptr;
+            const KnownOption *found = nullptr;
             QStringList candidates;
-            for (const OptionSpec &spec : kOptions) {
-                if (name == spec.name) {
-                    found = &spec;
+            for (const KnownOption &known : kOptions) {
+                if (name == known.name) {
+                    found = &known;
                     candidates.clear();
                     break;
                 }
-                if (std::string_view(spec.name).starts_with(name)) {
-                    found = &spec;
+                if (std::string_view(known.name).starts_with(name)) {
+                    found = &known;
                     candidates.append(Text(QT_TRANSLATE_NOOP("CommandLine", "«%1»"))
-                                          .arg(QStringLiteral("--") + QLatin1String(spec.name)));
+                                          .arg(QStringLiteral("--") + QLatin1String(known.name)));
                 }
             }
             if (!found) {
@@ -176,10 +176,10 @@ Parsed Parse(const std::vector<std::string> &arguments)
         }
         // Short options, several in one argument; one that takes a value takes the rest of it.
         for (std::size_t at = 0; at < body.size() && !parsed.error; ++at) {
-            const OptionSpec *found = nullptr;
-            for (const OptionSpec &spec : kOptions)
-                if (spec.letter != 0 && spec.letter == body[at])
-                    found = &spec;
+            const KnownOption *found = nullptr;
+            for (const KnownOption &known : kOptions)
+                if (known.letter != 0 && known.letter == body[at])
+                    found = &known;
             const QString letter = Bytes(std::string(1, body[at]));
             if (!found) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: неверный ключ — «%1»")).arg(letter));
