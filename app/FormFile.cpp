@@ -20,7 +20,7 @@ namespace {
 class Draft
 {
 public:
-    Draft(DesignDisk &disk, const QString &target, FormDraft where)
+    Draft(DesignDisk &disk, const std::string &target, FormDraft where)
     {
         if (where == FormDraft::InMemory) {
             fd = ::memfd_create("tovrila-form", MFD_CLOEXEC);
@@ -32,7 +32,7 @@ public:
                 fd = -1;
             }
         }
-        error = disk.CreateDraft(QFile::encodeName(target).toStdString(), path);
+        error = disk.CreateDraft(target, path);
         onDisk = !error;
     }
     ~Draft()
@@ -91,6 +91,13 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
                       const std::function<bool(QPrinter &)> &print,
                       const std::function<bool(std::string &)> &finish, FormDraft where)
 {
+    return WriteFormFile(disk, printer, QFile::encodeName(path).toStdString(), print, finish, where);
+}
+
+QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const std::string &path,
+                      const std::function<bool(QPrinter &)> &print,
+                      const std::function<bool(std::string &)> &finish, FormDraft where)
+{
     std::string pdf;
     {
         const Draft draft(disk, path, where);
@@ -98,7 +105,7 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
             return FileErrorText(draft.error);
         printer.setOutputFileName(QFile::decodeName(draft.path.c_str()));
         const bool printed = print(printer);
-        printer.setOutputFileName(path);
+        printer.setOutputFileName(QFile::decodeName(path.c_str()));
         if (!printed)
             return FileErrorText(FileErrorReason::InputOutput);
         if (const int error = draft.Read(pdf); error != 0)
@@ -106,5 +113,5 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
     }
     if (!IsWholePdf(pdf) || (finish && !finish(pdf)))
         return FileErrorText(FileErrorReason::InputOutput);
-    return FileErrorText(disk.Replace(QFile::encodeName(path).toStdString(), pdf));
+    return FileErrorText(disk.Replace(path, pdf));
 }

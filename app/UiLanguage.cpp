@@ -133,8 +133,8 @@ UiLanguage LoadedUiLanguage()
 
 QString UiText(const char *context, const char *source)
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::translate(context, source);
+    // Straight from the loaded translation, so a process whose application object has none installed
+    // speaks the language too.
     const LoadedTexts &texts = Texts();
     if (texts.program) {
         const QString text = texts.program->translate(context, source);

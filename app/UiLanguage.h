@@ -35,7 +35,7 @@ UiLanguage LoadedUiLanguage();
 // Whether Qt's own Russian texts were found and loaded.
 bool QtTranslationLoaded();
 
-// A text of the program in the loaded language, for code that runs before the application object
-// exists (the command line's help and messages). Sources are marked with QT_TRANSLATE_NOOP so that
-// lupdate finds them.
+// A text of the program in the loaded language, for code that runs without the application object or
+// beside one that has no translation installed (the command line's help and messages, the words for
+// what the core reports). Sources are marked with QT_TRANSLATE_NOOP so that lupdate finds them.
 QString UiText(const char *context, const char *source);

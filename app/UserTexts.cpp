@@ -7,24 +7,37 @@
 
 namespace {
 
+// The panels' words, by what they name.
+constexpr const char *kTopPanel = QT_TRANSLATE_NOOP("PanelDescription", "верхняя панель, секция %1");
+constexpr const char *kBottomPanel = QT_TRANSLATE_NOOP("PanelDescription", "нижняя панель, секция %1");
+constexpr const char *kRibOfCell = QT_TRANSLATE_NOOP("PanelDescription", "нервюра %1, секция %2");
+constexpr const char *kRib = QT_TRANSLATE_NOOP("PanelDescription", "нервюра %1");
+constexpr const char *kLeftStabilizer = QT_TRANSLATE_NOOP("PanelDescription", "левый стабилизатор");
+constexpr const char *kRightStabilizer = QT_TRANSLATE_NOOP("PanelDescription", "правый стабилизатор");
+constexpr const char *kSlider = QT_TRANSLATE_NOOP("PanelDescription", "слайдер");
+// The name, the place and the fabric; the fabric's code and name.
+constexpr const char *kPanel = QT_TRANSLATE_NOOP("PanelDescription", "%1 — %2: %3");
+constexpr const char *kFabric = QT_TRANSLATE_NOOP("PanelDescription", "%1, %2");
+
+QString Said(const char *text)
+{
+    return UiText("PanelDescription", text);
+}
+
 QString PlaceText(const PanelDescription &panel)
 {
     const int number = panel.place.number;
     switch (panel.place.group) {
     case PanelGroup::Top:
-        return QCoreApplication::translate("PanelDescription", "верхняя панель, секция %1").arg(number);
+        return Said(kTopPanel).arg(number);
     case PanelGroup::Bottom:
-        return QCoreApplication::translate("PanelDescription", "нижняя панель, секция %1").arg(number);
+        return Said(kBottomPanel).arg(number);
     case PanelGroup::Rib:
-        return panel.cell > 0 ? QCoreApplication::translate("PanelDescription", "нервюра %1, секция %2")
-                                    .arg(number)
-                                    .arg(panel.cell)
-                              : QCoreApplication::translate("PanelDescription", "нервюра %1").arg(number);
+        return panel.cell > 0 ? Said(kRibOfCell).arg(number).arg(panel.cell) : Said(kRib).arg(number);
     case PanelGroup::Stabilizer:
-        return number == 1 ? QCoreApplication::translate("PanelDescription", "левый стабилизатор")
-                           : QCoreApplication::translate("PanelDescription", "правый стабилизатор");
+        return Said(number == 1 ? kLeftStabilizer : kRightStabilizer);
     case PanelGroup::Slider:
-        return QCoreApplication::translate("PanelDescription", "слайдер");
+        return Said(kSlider);
     case PanelGroup::None:
         break;
     }
@@ -36,45 +49,41 @@ const PaletteColor &Fabric(int paletteRow)
     return FabricPalette[paletteRow >= 0 && paletteRow < kPaletteRows ? paletteRow : 0];
 }
 
+struct ReasonText {
+    FileErrorReason reason;
+    const char *text;
+};
+constexpr ReasonText kReasonTexts[] = {
+    {FileErrorReason::NoSpace, QT_TRANSLATE_NOOP("FileErrorReason", "На диске нет свободного места.")},
+    {FileErrorReason::NoAccess, QT_TRANSLATE_NOOP("FileErrorReason", "Нет прав доступа.")},
+    {FileErrorReason::NoSuchFile, QT_TRANSLATE_NOOP("FileErrorReason", "Нет такого файла или папки.")},
+    {FileErrorReason::PathNotFolder, QT_TRANSLATE_NOOP("FileErrorReason", "Часть пути не является папкой.")},
+    {FileErrorReason::IsFolder, QT_TRANSLATE_NOOP("FileErrorReason", "Это папка, а не файл.")},
+    {FileErrorReason::ReadOnlyDisk, QT_TRANSLATE_NOOP("FileErrorReason", "Диск доступен только для чтения.")},
+    {FileErrorReason::NameTooLong, QT_TRANSLATE_NOOP("FileErrorReason", "Слишком длинное имя файла.")},
+    {FileErrorReason::TooManyLinks,
+     QT_TRANSLATE_NOOP("FileErrorReason", "Слишком много символических ссылок.")},
+    {FileErrorReason::TooManyOpenFiles,
+     QT_TRANSLATE_NOOP("FileErrorReason", "Открыто слишком много файлов.")},
+    {FileErrorReason::FileTooBig, QT_TRANSLATE_NOOP("FileErrorReason", "Файл слишком велик.")},
+    {FileErrorReason::FileBusy, QT_TRANSLATE_NOOP("FileErrorReason", "Файл занят.")},
+    {FileErrorReason::InputOutput, QT_TRANSLATE_NOOP("FileErrorReason", "Ошибка ввода-вывода.")},
+    {FileErrorReason::NotRegularFile, QT_TRANSLATE_NOOP("FileErrorReason", "Это не обычный файл.")},
+    {FileErrorReason::NotDesignFile, QT_TRANSLATE_NOOP("FileErrorReason", "Это не файл рисунка купола.")},
+    {FileErrorReason::TooLargeDesign,
+     QT_TRANSLATE_NOOP("FileErrorReason", "Файл слишком велик для рисунка купола.")},
+};
+// Every reason without a text of its own.
+constexpr const char *kSystemError = QT_TRANSLATE_NOOP("FileErrorReason", "Системная ошибка.");
+
 } // namespace
 
 QString FileErrorText(FileErrorReason reason)
 {
-    switch (reason) {
-    case FileErrorReason::NoSpace:
-        return QCoreApplication::translate("FileErrorReason", "На диске нет свободного места.");
-    case FileErrorReason::NoAccess:
-        return QCoreApplication::translate("FileErrorReason", "Нет прав доступа.");
-    case FileErrorReason::NoSuchFile:
-        return QCoreApplication::translate("FileErrorReason", "Нет такого файла или папки.");
-    case FileErrorReason::PathNotFolder:
-        return QCoreApplication::translate("FileErrorReason", "Часть пути не является папкой.");
-    case FileErrorReason::IsFolder:
-        return QCoreApplication::translate("FileErrorReason", "Это папка, а не файл.");
-    case FileErrorReason::ReadOnlyDisk:
-        return QCoreApplication::translate("FileErrorReason", "Диск доступен только для чтения.");
-    case FileErrorReason::NameTooLong:
-        return QCoreApplication::translate("FileErrorReason", "Слишком длинное имя файла.");
-    case FileErrorReason::TooManyLinks:
-        return QCoreApplication::translate("FileErrorReason", "Слишком много символических ссылок.");
-    case FileErrorReason::TooManyOpenFiles:
-        return QCoreApplication::translate("FileErrorReason", "Открыто слишком много файлов.");
-    case FileErrorReason::FileTooBig:
-        return QCoreApplication::translate("FileErrorReason", "Файл слишком велик.");
-    case FileErrorReason::FileBusy:
-        return QCoreApplication::translate("FileErrorReason", "Файл занят.");
-    case FileErrorReason::InputOutput:
-        return QCoreApplication::translate("FileErrorReason", "Ошибка ввода-вывода.");
-    case FileErrorReason::SystemError:
-        break;
-    case FileErrorReason::NotRegularFile:
-        return QCoreApplication::translate("FileErrorReason", "Это не обычный файл.");
-    case FileErrorReason::NotDesignFile:
-        return QCoreApplication::translate("FileErrorReason", "Это не файл рисунка купола.");
-    case FileErrorReason::TooLargeDesign:
-        return QCoreApplication::translate("FileErrorReason", "Файл слишком велик для рисунка купола.");
-    }
-    return QCoreApplication::translate("FileErrorReason", "Системная ошибка.");
+    for (const ReasonText &known : kReasonTexts)
+        if (known.reason == reason)
+            return UiText("FileErrorReason", known.text);
+    return UiText("FileErrorReason", kSystemError);
 }
 
 QString FileErrorText(const FileError &error)
@@ -84,14 +93,13 @@ QString FileErrorText(const FileError &error)
 
 QString PanelText(const PanelDescription &panel)
 {
-    return QCoreApplication::translate("PanelDescription", "%1 — %2: %3")
-        .arg(QString::fromStdString(panel.name), PlaceText(panel), FabricText(panel.fabricRow));
+    return Said(kPanel).arg(QString::fromStdString(panel.name), PlaceText(panel),
+                            FabricText(panel.fabricRow));
 }
 
 QString FabricText(int paletteRow)
 {
-    return QCoreApplication::translate("PanelDescription", "%1, %2")
-        .arg(QString::fromLatin1(Fabric(paletteRow).code, 3), FabricName(paletteRow));
+    return Said(kFabric).arg(QString::fromLatin1(Fabric(paletteRow).code, 3), FabricName(paletteRow));
 }
 
 QString FabricName(int paletteRow)
