@@ -35,7 +35,7 @@ QString Name(const std::string &path)
     return Bytes(QuotedFileName(path));
 }
 
-enum class Option { Help, Version, PrintPdf, ExportPng, Scale, Date, Jobs, Thumbnail, Size };
+enum class Option { Help, Version, PrintPdf, ExportPng, Scale, Date, Jobs, Thumbnail, Size, Lang };
 
 struct KnownOption {
     Option option;
@@ -48,7 +48,7 @@ constexpr KnownOption kOptions[] = {
     {Option::PrintPdf, "print-pdf", 0, true}, {Option::ExportPng, "export-png", 0, true},
     {Option::Scale, "scale", 0, true},        {Option::Date, "date", 0, true},
     {Option::Jobs, "jobs", 'j', true},        {Option::Thumbnail, "thumbnail", 0, false},
-    {Option::Size, "size", 's', true},
+    {Option::Size, "size", 's', true},        {Option::Lang, "lang", 0, true},
 };
 
 // The options that QGuiApplication and QApplication read from the arguments, with one dash or two and
@@ -285,6 +285,9 @@ QString HelpText()
          QT_TRANSLATE_NOOP("CommandLine", "показать эту справку и выйти")},
         {QT_TRANSLATE_NOOP("CommandLine", "-v, --version"),
          QT_TRANSLATE_NOOP("CommandLine", "показать версию и выйти")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --lang=ЯЗЫК"),
+         QT_TRANSLATE_NOOP("CommandLine", "язык программы: ru (русский) или en (английский); без него "
+                                          "программа говорит на языке рабочего стола")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --print-pdf=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --export-png=ВЫХОД"),
@@ -372,11 +375,22 @@ BatchOutput Output(const std::string &path)
 
 } // namespace
 
+std::optional<UiLanguage> LanguageOption(const std::vector<std::string> &arguments)
+{
+    const Parsed parsed = Parse(arguments);
+    return parsed.Has(Option::Lang) ? ParseUiLanguage(Bytes(parsed.Value(Option::Lang))) : std::nullopt;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const ProgramSetting &setting)
 {
     const Parsed parsed = Parse(arguments);
     if (parsed.error)
         return Wrong(*parsed.error);
+    // It goes with every action, the help's included; main has loaded the language it names.
+    if (parsed.Has(Option::Lang) && !ParseUiLanguage(Bytes(parsed.Value(Option::Lang))))
+        return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--lang» "
+                                                           "(допустимые аргументы: «ru» и «en»)"))
+                         .arg(Bytes(parsed.Value(Option::Lang))));
     if (parsed.Has(Option::Help))
         return Exit(0, HelpText());
     if (parsed.Has(Option::Version))

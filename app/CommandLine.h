@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UiLanguage.h"
 #include "design/BatchRun.h"
 
 #include <QString>
@@ -44,3 +45,8 @@ struct CommandLine {
 // command line is one line and a hint to --help, with status 2. Qt's own options (-platform, -style,
 // ...) are let through for the application object, which takes them out of the arguments itself.
 CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const ProgramSetting &setting);
+
+// The language --lang names, read from the arguments as ParseCommandLine reads them, so that main can
+// load it before the rest is read and its help and complaints are in that language; nothing without
+// the option or with a value it refuses.
+std::optional<UiLanguage> LanguageOption(const std::vector<std::string> &arguments);

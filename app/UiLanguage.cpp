@@ -69,26 +69,6 @@ std::optional<UiLanguage> ParseUiLanguage(const QString &name)
     return std::nullopt;
 }
 
-UiLanguage UiLanguageFor(const QStringList &arguments)
-{
-    std::optional<UiLanguage> chosen;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument == QLatin1String("--"))
-            break;
-        // As the parser reads it: one dash or two, the value after "=" or in the next argument.
-        QString option = argument;
-        if (option.startsWith(QLatin1String("--")))
-            option.remove(0, 1);
-        if (option == QLatin1String("-lang")) {
-            chosen = ParseUiLanguage(arguments.value(++i));
-        } else if (option.startsWith(QLatin1String("-lang="))) {
-            chosen = ParseUiLanguage(option.mid(6));
-        }
-    }
-    return chosen ? *chosen : SystemUiLanguage();
-}
-
 void LoadUiTranslations(UiLanguage language)
 {
     LoadedTexts &texts = Texts();

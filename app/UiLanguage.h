@@ -21,11 +21,6 @@ UiLanguage SystemUiLanguage();
 // "ru" or "en", as --lang takes them; nothing for any other word.
 std::optional<UiLanguage> ParseUiLanguage(const QString &name);
 
-// The language a run with these arguments (the program's name first) speaks: the one --lang names, else
-// the desktop's. Read before the rest of the command line, so that its help and its complaints are in
-// that language too; a --lang the parser will refuse gives the desktop's.
-UiLanguage UiLanguageFor(const QStringList &arguments);
-
 // Loads the program's texts and Qt's own for the language. Until an application object exists the
 // texts are served by UiText; InstallUiTranslations hands them to the application once it does.
 // Without a language loaded before, InstallUiTranslations loads the desktop's.

@@ -61,7 +61,7 @@ int main(int argc, char **argv)
 {
     // The arguments are taken as the bytes they are: a file's name need not be UTF-8.
     const std::vector<std::string> arguments(argv, argv + argc);
-    LoadUiTranslations(SystemUiLanguage());
+    LoadUiTranslations(LanguageOption(arguments).value_or(SystemUiLanguage()));
     ProgramSetting setting;
     setting.version = QStringLiteral(TOVRILA_VERSION);
     setting.copyright = QStringLiteral(TOVRILA_COPYRIGHT);

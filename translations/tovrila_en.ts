@@ -293,6 +293,14 @@
         <translation>output version information and exit</translation>
     </message>
     <message>
+        <source>    --lang=ЯЗЫК</source>
+        <translation>    --lang=LANG</translation>
+    </message>
+    <message>
+        <source>язык программы: ru (русский) или en (английский); без него программа говорит на языке рабочего стола</source>
+        <translation>the program&apos;s language: ru (Russian) or en (English); without it, the program speaks the desktop&apos;s language</translation>
+    </message>
+    <message>
         <source>    --print-pdf=ВЫХОД</source>
         <translation>    --print-pdf=OUTPUT</translation>
     </message>
@@ -459,6 +467,10 @@
     <message>
         <source>процесс, который делал его файлы, завершился, не закончив их</source>
         <translation>the process making its files ended before it finished them</translation>
+    </message>
+    <message>
+        <source>tovrila: недопустимый аргумент «%1» для «--lang» (допустимые аргументы: «ru» и «en»)</source>
+        <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--lang&apos; (valid arguments are &apos;ru&apos; and &apos;en&apos;)</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,8 @@ DATE="2026-03-14 09:30"
 RUNS=(
     "ru-desktop ru_RU.UTF-8"
     "en-desktop en_US.UTF-8"
+    "en-lang C.UTF-8 --lang en"
+    "ru-lang en_US.UTF-8 --lang ru"
 )
 
 # The desktop's language for the program started next: LANG alone decides, as on a desktop that sets no
@@ -77,8 +79,12 @@ speak ru_RU.UTF-8
 save_in_window "$E2E_TMP/files/saved-ru.txt" "Сохранить как"
 speak en_US.UTF-8
 save_in_window "$E2E_TMP/files/saved-en.txt" "Save As"
-cmp "$E2E_TMP/files/saved-ru.txt" "$E2E_TMP/files/saved-en.txt" ||
-    fail "the design saved in English differs from the one saved in Russian"
+speak C.UTF-8
+save_in_window "$E2E_TMP/files/saved-lang-en.txt" "Save As" --lang en
+for saved in saved-en saved-lang-en; do
+    cmp "$E2E_TMP/files/saved-ru.txt" "$E2E_TMP/files/$saved.txt" ||
+        fail "the design saved in English ($saved) differs from the one saved in Russian"
+done
 grep -q $'^3T: RED\r$' "$E2E_TMP/files/saved-en.txt" || fail "the saved design lacks the red 3T"
 log "ok: the window saves the same $(wc -c <"$E2E_TMP/files/saved-en.txt") bytes in both languages"
 

@@ -206,6 +206,54 @@ private slots:
             QVERIFY2(line.size() <= 80, qPrintable(line));
     }
 
+    // --lang is read before the rest, the way the rest is read; a value it refuses leaves the desktop's
+    // language, and the parser then says why.
+    void findsTheLanguageAsTheParserReadsIt_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        // Empty: none named.
+        QTest::addColumn<QString>("language");
+        QTest::newRow("--lang en") << QList<QByteArray>{"--lang", "en", "wing.txt"} << "en";
+        QTest::newRow("--lang=ru") << QList<QByteArray>{"--lang=ru"} << "ru";
+        QTest::newRow("abbreviated") << QList<QByteArray>{"--la", "en"} << "en";
+        QTest::newRow("the last wins") << QList<QByteArray>{"--lang", "en", "--lang=ru"} << "ru";
+        QTest::newRow("after the help") << QList<QByteArray>{"--help", "--lang", "en"} << "en";
+        QTest::newRow("before a wrong option") << QList<QByteArray>{"--lang=en", "--bogus"} << "en";
+        QTest::newRow("none") << QList<QByteArray>{"wing.txt"} << "";
+        QTest::newRow("a word it does not know") << QList<QByteArray>{"--lang", "de"} << "";
+        QTest::newRow("upper case") << QList<QByteArray>{"--lang", "EN"} << "";
+        QTest::newRow("no value") << QList<QByteArray>{"--lang"} << "";
+        QTest::newRow("a file named like it") << QList<QByteArray>{"--", "--lang", "en"} << "";
+        QTest::newRow("the value of another option")
+            << QList<QByteArray>{"--print-pdf", "--lang", "en"} << "";
+    }
+    void findsTheLanguageAsTheParserReadsIt()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QString, language);
+        std::vector<std::string> bytes{"tovrila"};
+        for (const QByteArray &argument : arguments)
+            bytes.push_back(argument.toStdString());
+        QCOMPARE(LanguageOption(bytes), language.isEmpty() ? std::nullopt : ParseUiLanguage(language));
+    }
+
+    void langGoesWithEveryActionAndTakesRuOrEn()
+    {
+        QCOMPARE(Parse({"--lang", "en", "wing.txt"}).action, CommandLine::Action::Run);
+        QCOMPARE(Parse({"--lang", "en", "wing.txt"}).startFile, std::string("wing.txt"));
+        QCOMPARE(Parse({"--lang=ru", "--export-png", "out/", "wing.txt"}).action, CommandLine::Action::Batch);
+        QCOMPARE(Parse({"--lang=ru", "--thumbnail", "-s", "128", "wing.txt", "wing.png"}).action,
+                 CommandLine::Action::Thumbnail);
+        const CommandLine help = Parse({"--lang", "en", "--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.text.contains(QStringLiteral("    --lang=ЯЗЫК")));
+        const CommandLine german = Parse({"--lang", "de", "--help"});
+        QCOMPARE(german.status, 2);
+        QCOMPARE(german.text, QStringLiteral("tovrila: недопустимый аргумент «de» для «--lang» "
+                                             "(допустимые аргументы: «ru» и «en»)\n") +
+                                  kHint);
+    }
+
     // The English translation keeps the lines of GNU tools word for word.
     void speaksGnuEnglish()
     {
@@ -213,6 +261,8 @@ private slots:
         InstallUiTranslations();
         const CommandLine bogus = Parse({"--bogus"});
         const CommandLine display = Parse({}, false);
+        const CommandLine german = Parse({"--lang=de"});
+        const CommandLine help = Parse({"--help"});
         LoadUiTranslations(UiLanguage::Russian);
         InstallUiTranslations();
         QCOMPARE(bogus.text, QStringLiteral("tovrila: unrecognized option '--bogus'\n"
@@ -220,6 +270,12 @@ private slots:
         QCOMPARE(display.text,
                  QStringLiteral("tovrila: cannot open a display; set DISPLAY or WAYLAND_DISPLAY, or "
                                 "use --print-pdf or --export-png\n"));
+        QCOMPARE(german.text, QStringLiteral("tovrila: invalid argument 'de' for '--lang' (valid arguments "
+                                             "are 'ru' and 'en')\n"
+                                             "Try 'tovrila --help' for more information.\n"));
+        QVERIFY(help.text.startsWith(QStringLiteral("Usage: tovrila [OPTION]... [FILE]\n")));
+        QVERIFY(help.text.contains(QStringLiteral("      --lang=LANG")));
+        QVERIFY(!help.text.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))));
     }
 };
 

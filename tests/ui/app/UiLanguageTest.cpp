@@ -48,30 +48,6 @@ private slots:
         QVERIFY(!ParseUiLanguage(QString()));
     }
 
-    void langBeforeTheRestOfTheCommandLine_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        // Empty: the desktop's language.
-        QTest::addColumn<QString>("language");
-        QTest::newRow("--lang en") << QStringList{"tovrila", "--lang", "en", "wing.txt"} << "en";
-        QTest::newRow("--lang=ru") << QStringList{"tovrila", "--lang=ru"} << "ru";
-        QTest::newRow("-lang en") << QStringList{"tovrila", "-lang", "en"} << "en";
-        QTest::newRow("the last wins") << QStringList{"tovrila", "--lang", "en", "--lang", "ru"} << "ru";
-        QTest::newRow("after the help") << QStringList{"tovrila", "--help", "--lang", "en"} << "en";
-        QTest::newRow("none") << QStringList{"tovrila", "wing.txt"} << "";
-        QTest::newRow("a word it does not know") << QStringList{"tovrila", "--lang", "de"} << "";
-        QTest::newRow("no value") << QStringList{"tovrila", "--lang"} << "";
-        QTest::newRow("a file named after it") << QStringList{"tovrila", "--", "--lang", "en"} << "";
-        QTest::newRow("the program's own name") << QStringList{"--lang=en"} << "";
-    }
-    void langBeforeTheRestOfTheCommandLine()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, language);
-        const UiLanguage expected = language.isEmpty() ? SystemUiLanguage() : *ParseUiLanguage(language);
-        QCOMPARE(UiLanguageFor(arguments), expected);
-    }
-
     void englishIsEmbedded()
     {
         // The English texts are built into the program, so an English desktop never falls back to Russian

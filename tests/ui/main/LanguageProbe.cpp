@@ -3,6 +3,7 @@
 // controls, a swatch's tooltip, the Options dialog's title and labels, and a button of Qt's own. Then
 // it ends the run. The language tests run it as a child process, since the desktop's language is read
 // once per process.
+#include "app/CommandLine.h"
 #include "app/FileMenuAdditions.h"
 #include "app/MainApp.h"
 #include "app/MainDlg.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,10 +71,8 @@ void Tell(CMainDlg &dlg)
 
 int main(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    LoadUiTranslations(UiLanguageFor(arguments));
+    const std::vector<std::string> arguments(argv, argv + argc);
+    LoadUiTranslations(LanguageOption(arguments).value_or(SystemUiLanguage()));
     CMainApp app(argc, argv);
     TellingDialogs dialogs;
     app.SetDialogs(&dialogs);

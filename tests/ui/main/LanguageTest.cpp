@@ -155,8 +155,10 @@ private slots:
         QTest::newRow("--lang=en, LANG=C") << QStringList{"LANG=C"} << QStringList{"--lang=en"} << true;
         QTest::newRow("--lang ru, LANG=en_US.UTF-8")
             << QStringList{"LANG=en_US.UTF-8"} << QStringList{"--lang", "ru"} << false;
-        QTest::newRow("--lang ru, LANGUAGE=en_GB:ru")
-            << QStringList{"LANGUAGE=en_GB:ru", "LANG=en_GB.UTF-8"} << QStringList{"-lang", "ru"} << false;
+        QTest::newRow("--la ru, LANGUAGE=en_GB:ru")
+            << QStringList{"LANGUAGE=en_GB:ru", "LANG=en_GB.UTF-8"} << QStringList{"--la", "ru"} << false;
+        QTest::newRow("--lang de, LANG=en_US.UTF-8")
+            << QStringList{"LANG=en_US.UTF-8"} << QStringList{"--lang", "de"} << true;
     }
     void speaksTheLanguageOfTheDesktopOrOfLang()
     {
