@@ -33,7 +33,10 @@ check() {
 }
 
 check '--print-pdf=' tovrila --pr
-check '--date=|--export-png=|--help|--jobs=|--print-pdf=|--scale=|--size=|--thumbnail|--version' tovrila --
+check '--date=|--export-png=|--help|--jobs=|--lang=|--print-pdf=|--scale=|--size=|--thumbnail|--version' tovrila --
+check '--lang=' tovrila --l
+check 'en|ru' tovrila --lang ''
+check 'en' tovrila --lang = e
 check '--scale=|--size=' tovrila --s
 check 'QUILL.TXT|arcwing.txt|forms|wing one.txt' tovrila ''
 check 'wing one.txt' tovrila w
