@@ -286,8 +286,9 @@ QString HelpText()
         {QT_TRANSLATE_NOOP("CommandLine", "-v, --version"),
          QT_TRANSLATE_NOOP("CommandLine", "показать версию и выйти")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --lang=ЯЗЫК"),
-         QT_TRANSLATE_NOOP("CommandLine", "язык программы: ru (русский) или en (английский); без него "
-                                          "программа говорит на языке рабочего стола")},
+         QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --print-pdf=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --export-png=ВЫХОД"),

@@ -297,10 +297,6 @@
         <translation>    --lang=LANG</translation>
     </message>
     <message>
-        <source>язык программы: ru (русский) или en (английский); без него программа говорит на языке рабочего стола</source>
-        <translation>the program&apos;s language: ru (Russian) or en (English); without it, the program speaks the desktop&apos;s language</translation>
-    </message>
-    <message>
         <source>    --print-pdf=ВЫХОД</source>
         <translation>    --print-pdf=OUTPUT</translation>
     </message>
@@ -471,6 +467,10 @@
     <message>
         <source>tovrila: недопустимый аргумент «%1» для «--lang» (допустимые аргументы: «ru» и «en»)</source>
         <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--lang&apos; (valid arguments are &apos;ru&apos; and &apos;en&apos;)</translation>
+    </message>
+    <message>
+        <source>язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола</source>
+        <translation>the program&apos;s language: ru (Russian) or en (English); by default the desktop&apos;s</translation>
     </message>
 </context>
 <context>
