@@ -60,6 +60,8 @@ struct LeftDesign {
     QByteArray seven;
     QByteArray nine;
     OrderDetails details;
+    QImage sevenShown;
+    QImage nineShown;
 };
 
 LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
@@ -80,8 +82,10 @@ LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
     left.copy = CopyOfDesign(dlg.Design(), owner);
     left.details = dlg.Details();
     left.nine = Encoded(dlg);
+    left.nineShown = DrawingArea(dlg);
     ClickTab(dlg, kSevenCell);
     left.seven = Encoded(dlg);
+    left.sevenShown = DrawingArea(dlg);
     return left;
 }
 
@@ -226,12 +230,13 @@ private slots:
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
             QVERIFY(dlg.Details() == left.details);
             QCOMPARE(Encoded(dlg), left.nine);
+            // The window shows what the run that is gone showed.
             Settle();
-            QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "5T")), PictureColour("NBL"));
+            QCOMPARE(DrawingArea(dlg), left.nineShown);
             ClickTab(dlg, kSevenCell);
             QCOMPARE(Encoded(dlg), left.seven);
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
-            QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kSevenCell, " 1R")), PictureColour("GOL"));
+            QCOMPARE(DrawingArea(dlg), left.sevenShown);
             QVERIFY(dlg.Design().FilePath(kSevenCell).empty() && dlg.Design().FilePath(kNineCell).empty());
             QVERIFY(!dlg.Design().CanUndo());
             // Leaving asks about both kinds.
