@@ -1,8 +1,8 @@
 #include "app/BatchPrinter.h"
 
-#include "app/DesignPicture.h"
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
+#include "design/DesignPicture.h"
 #include "design/FileErrorReason.h"
 #include "order/PdfDate.h"
 #include "window/CanopyDesign.h"
@@ -72,9 +72,9 @@ std::string BatchPrinter::WriteForm(const std::string &path)
 
 std::string BatchPrinter::WritePicture(const std::string &path)
 {
-    const QByteArray png =
-        PngBytes(DesignPicture(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale));
-    if (png.isEmpty())
+    const std::string png =
+        DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
+    if (png.empty())
         return FileErrorReason(EIO);
-    return disk.Replace(path, png.toStdString());
+    return disk.Replace(path, png);
 }

@@ -3,7 +3,6 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DesignPicture.h"
 #include "app/DialogGeometry.h"
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
@@ -12,6 +11,7 @@
 #include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "canopy/FabricPalette.h"
+#include "design/DesignPicture.h"
 #include "design/FileErrorReason.h"
 #include "window/WindowColours.h"
 
@@ -83,6 +83,7 @@ CMainDlg::CMainDlg(UserDialogs &dialogs, QWidget *parent)
     BuildControls();
     OnInitDialog();
     NameControls();
+    BuildFocusAreas();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -576,10 +577,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
 
 QString CMainDlg::ExportPicture(const QString &path, int scale)
 {
-    const QByteArray png =
-        PngBytes(DesignPicture(design.Surface(), design.ShownKind(), design.Canopies(), scale));
-    const QString reason =
-        png.isEmpty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png.toStdString());
+    const std::string png = DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale);
+    const QString reason = png.empty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png);
     if (!reason.isEmpty())
         ShowFileError(path, reason);
     return reason;

@@ -16,6 +16,7 @@
 
 class ClientArea;
 class CColorsFrame;
+class FocusArea;
 class QAction;
 class QCheckBox;
 class QMenuBar;
@@ -154,6 +155,8 @@ private:
     void DrawTexts(const Rect &part);
     // Tooltips over the client area; true when the event was taken.
     bool OnClientPointer(QEvent *event);
+    // The canopy and the palette as stops of the tab chain after the controls, and F10.
+    void BuildFocusAreas();
 
     UserDialogs &dialogs;
     CCanopyDesign design;
@@ -175,4 +178,7 @@ private:
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
     QAction *mirrorAction = nullptr;
+
+    FocusArea *canopyFocus = nullptr;
+    FocusArea *paletteFocus = nullptr;
 };

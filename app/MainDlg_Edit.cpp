@@ -3,6 +3,7 @@
 // texts in window/, the mirror map and the panel under the pointer in engine/.
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
+#include "app/MenuKeys.h"
 #include "canopy/FabricPalette.h"
 #include "window/ClientLayout.h"
 #include "window/PanelTexts.h"
@@ -28,7 +29,7 @@ void CMainDlg::BuildEditMenu()
     undoAction = item("Отменить", kCmdUndo, &CMainDlg::OnEditUndo);
     undoAction->setShortcuts(QKeySequence::Undo);
     redoAction = item("Повторить", kCmdRedo, &CMainDlg::OnEditRedo);
-    redoAction->setShortcuts(QKeySequence::Redo);
+    redoAction->setShortcuts(RedoKeys());
     edit->addSeparator();
     mirrorAction = item("Зеркальная раскраска", kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);

@@ -3,6 +3,8 @@
 #include "design/DesignDisk.h"
 #include "design/DesignFile.h"
 #include "design/FileInputBuffer.h"
+#include "design/PictureTexts.h"
+#include "design/PngEncoder.h"
 #include "engine/CanopySet.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +66,26 @@ void BM_ReadNineCellDesign(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadNineCellDesign);
+
+// The picture of the coloured nine-cell canopy at the window's scale of 4, as an indexed file (what the
+// export writes for two dozen colours) and as RGB (what it falls back to beyond 256).
+void BM_EncodeNineCellPicture(benchmark::State &state)
+{
+    NineCellDesign design;
+    RasterSurface surface(kDrawAreaLeft + kDrawAreaWidth + 10, kDrawAreaTop + kDrawAreaHeight + 10);
+    surface.FillRect({0, 0, surface.Width(), surface.Height()}, MakeColour(240, 240, 240));
+    design.canopies.DrawCanopy(surface, kNineCell, 10, 13);
+    const PixelBlock area{surface.Bits() + kDrawAreaTop * surface.Width() + kDrawAreaLeft, kDrawAreaWidth,
+                          kDrawAreaHeight, surface.Width()};
+    const std::vector<PictureText> texts = DesignPictureTexts(kNineCell, design.canopies);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = EncodePng(area, 4, texts, PngOptions{state.range(0) != 0}).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeNineCellPicture)->ArgName("palette")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // What fills a big design file after its panel section: lines the reader must read one by one and that
 // name no panel, so every panel stays as the section set it.

@@ -1,6 +1,7 @@
 #include "ClickFills.h"
 #include "Ratios.h"
 #include "engine/CanopySet.h"
+#include "support/PanelRows.h"
 #include "support/ReferenceFill.h"
 
 #include <benchmark/benchmark.h>
@@ -210,23 +211,27 @@ BENCHMARK_CAPTURE(CopyBoundingBox, small, Small());
 BENCHMARK_CAPTURE(FillSameColour, large, Large());
 BENCHMARK_CAPTURE(FillSameColour, small, Small());
 
-// One accepted click as the main window makes it: the top panel of the centre cell, the whole cell
-// following it.
-void ClickWithMatchRibs(benchmark::State &state)
+// One accepted click as the main window makes it, ribs following, on the seed of a seven-cell panel:
+// the refusal runs, the fill, the read-back, the spread to the cell and the copies to the picture. The
+// colours alternate, so every click changes the whole cell.
+void ClickWithMatchRibs(benchmark::State &state, const char *panel)
 {
     RasterSurface surface = WindowSurface();
     CCanopySet set;
     set.DrawCanopy(surface, kSevenCell, kOriginX, kOriginY);
-    const PanelRecord &top = set.View(kSevenCell)->Panel(0);
+    const PanelRecord &clicked = set.View(kSevenCell)->Panel(FindRowNamed(*set.View(kSevenCell), panel));
     int i = 0;
     for (auto _ : state) {
-        const int filled = set.FillAt(surface, kSevenCell, kOriginX + top.seedX, kOriginY + top.seedY,
+        const int filled = set.FillAt(surface, kSevenCell, kOriginX + clicked.seedX, kOriginY + clicked.seedY,
                                       kOriginX, kOriginY, kColours[++i & 1]);
         set.SyncColors(surface, kSevenCell, kOriginX, kOriginY, true);
         benchmark::DoNotOptimize(filled);
     }
 }
-BENCHMARK(ClickWithMatchRibs);
+// The top panel of the centre cell, a rib of it, and the biggest panel.
+BENCHMARK_CAPTURE(ClickWithMatchRibs, 1T, "1T");
+BENCHMARK_CAPTURE(ClickWithMatchRibs, 8R, " 8R");
+BENCHMARK_CAPTURE(ClickWithMatchRibs, 3B, "3B");
 
 // A redraw from the tables with every panel coloured.
 void DrawDirty(benchmark::State &state)
@@ -338,28 +343,32 @@ void FillShapeOpenCv(benchmark::State &state)
 BENCHMARK(FillShapeOpenCv)->Apply(kShapeArgs);
 #endif
 
-// The fills one accepted click of ClickWithMatchRibs makes, alone.
-void ClickFillsAlone(benchmark::State &state)
+// The anchor of a click: the bare fills of the regions it changes, the clicked panel's and the rest of
+// its cell's, once each.
+void ClickFillsAlone(benchmark::State &state, const char *panel)
 {
     RasterSurface surface = WindowSurface();
     CCanopySet set;
     set.DrawCanopy(surface, kSevenCell, kOriginX, kOriginY);
     const CCanopyView &view = *set.View(kSevenCell);
-    const PanelRecord &top = view.Panel(0);
-    const auto seeds =
-        ClickFillSeeds(view, 0, kOriginX + top.seedX, kOriginY + top.seedY, kOriginX, kOriginY, true);
+    const int row = FindRowNamed(view, panel);
+    const PanelRecord &clicked = view.Panel(row);
+    const auto seeds = ClickFillSeeds(view, row, kOriginX + clicked.seedX, kOriginY + clicked.seedY, kOriginX,
+                                      kOriginY, true);
     TimeClickFills(state, surface, seeds, kColours[1], kColours[0]);
 }
-BENCHMARK(ClickFillsAlone);
+BENCHMARK_CAPTURE(ClickFillsAlone, 1T, "1T");
+BENCHMARK_CAPTURE(ClickFillsAlone, 8R, " 8R");
+BENCHMARK_CAPTURE(ClickFillsAlone, 3B, "3B");
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::vector<Ratio> ratios{
-        {"FillScanline/large", "CopyBoundingBox/large"},
-        {"FillScanline/small", "CopyBoundingBox/small"},
-        {"ClickWithMatchRibs", "ClickFillsAlone"},
+        {"FillScanline/large", "CopyBoundingBox/large"}, {"FillScanline/small", "CopyBoundingBox/small"},
+        {"ClickWithMatchRibs/1T", "ClickFillsAlone/1T"}, {"ClickWithMatchRibs/8R", "ClickFillsAlone/8R"},
+        {"ClickWithMatchRibs/3B", "ClickFillsAlone/3B"},
     };
     for (const char *region : {"large", "small"})
         ratios.push_back({std::string("FillScanline/") + region, std::string("FillOpenCv/") + region});

@@ -3,9 +3,15 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
+#include "canopy/FabricPalette.h"
+#include "design/PictureTexts.h"
 #include "window/WindowColours.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -65,7 +71,7 @@ void ClickPanel(benchmark::State &state)
 }
 BENCHMARK(ClickPanel)->Arg(0)->Arg(1);
 
-// The anchor of a click: the fills it makes and nothing else, on the same drawing, alternating colours
+// The anchor of a click: the bare fills of the regions it changes, on the same drawing, alternating colours
 // as the click does; ribs following their cell (1) or not (0).
 void ClickFills(benchmark::State &state)
 {
@@ -79,6 +85,67 @@ void ClickFills(benchmark::State &state)
 }
 BENCHMARK(ClickFills)->Arg(0)->Arg(1);
 
+// A window whose seven-cell canopy has every panel coloured, the fabrics in turn: about two dozen
+// colours in the drawing area, as a maker's design has.
+void ColourEveryPanel(CMainDlg &window)
+{
+    auto &client = static_cast<ClientArea &>(*window.Client());
+    client.PaintPending();
+    const CCanopyView &view = *window.Canopies().View(kSevenCell);
+    for (int row = 0; row < view.PanelCount(); ++row) {
+        const PaletteColor &fabric = FabricPalette[row % kPaletteRows];
+        window.OnLButtonUp(fabric.sampleX, fabric.sampleY);
+        window.OnLButtonUp(10 + view.Panel(row).seedX, 13 + view.Panel(row).seedY);
+    }
+    client.PaintPending();
+}
+
+// «Экспорт рисунка...» once its dialog has given the path: from the command handler's call to the file
+// committed in its place, at the window's scale of 4.
+void ExportPicture(benchmark::State &state)
+{
+    NoDialogs dialogs;
+    CMainDlg window(dialogs);
+    ColourEveryPanel(window);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wing.png"));
+    for (auto _ : state) {
+        if (!window.ExportPicture(path, 4).isEmpty())
+            state.SkipWithError("the picture was not written");
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(ExportPicture)->Unit(benchmark::kMillisecond);
+
+// The anchor of the export: the same picture made by Qt, a QImage of the drawing area enlarged and
+// written by Qt's PNG writer with its defaults, then replacing the file through the same path.
+void ExportPictureThroughQt(benchmark::State &state)
+{
+    NoDialogs dialogs;
+    CMainDlg window(dialogs);
+    ColourEveryPanel(window);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wing.png"));
+    const RasterSurface &surface = window.Surface();
+    const std::vector<PictureText> texts = DesignPictureTexts(kSevenCell, window.Canopies());
+    for (auto _ : state) {
+        const QImage shown(reinterpret_cast<const uchar *>(surface.Bits()), surface.Width(), surface.Height(),
+                           surface.BytesPerLine(), QImage::Format_RGB32);
+        const QImage area = shown.copy(kDrawAreaLeft, kDrawAreaTop, kDrawAreaWidth, kDrawAreaHeight);
+        QImage picture = area.scaled(area.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        for (const PictureText &text : texts)
+            picture.setText(QString::fromStdString(text.key), QString::fromStdString(text.value));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(picture) || !window.WriteReplacing(path, bytes.toStdString()).isEmpty())
+            state.SkipWithError("the picture was not written");
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(ExportPictureThroughQt)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,5 +155,6 @@ int main(int argc, char **argv)
     return RunWithRatios(argc, argv,
                          {{"PaintClientArea", "BlitClientArea"},
                           {"ClickPanel/0", "ClickFills/0"},
-                          {"ClickPanel/1", "ClickFills/1"}});
+                          {"ClickPanel/1", "ClickFills/1"},
+                          {"ExportPicture", "ExportPictureThroughQt"}});
 }

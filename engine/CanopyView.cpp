@@ -221,9 +221,14 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
             const int k = FindPanel(link);
             if (k < 0)
                 break;
-            const PanelRecord &linked = Panel(k);
-            spread =
-                UnionRect(spread, surface.FloodFill(originX + linked.seedX, originY + linked.seedY, kBlack));
+            const int x = originX + Panel(k).seedX, y = originY + Panel(k).seedY;
+            // Every region of the drawing that holds a seed is of one colour throughout: the canopy is
+            // drawn over an erased area with its insides flooded white before it is split, and from then
+            // on a region changes only by fills, each of which paints all of it, or by copies of a
+            // drawing that was so. A region whose seed shows c already is c everywhere, and its fill,
+            // the most of a click's cost, would change no pixel.
+            if (surface.GetPixel(x, y) != c)
+                spread = UnionRect(spread, surface.FloodFill(x, y, kBlack));
             pending.push_back(k);
         }
     }

@@ -4,13 +4,14 @@
 TOVRILA_PACKAGES=(
     cmake g++ clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools libxkbcommon-dev libxcb1-dev
-    libssl-dev
+    libssl-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils
+    xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck
     fonts-dejavu-core fonts-urw-base35
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
     lintian help2man man-db
     qt6-wayland sway wtype grim
+    dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

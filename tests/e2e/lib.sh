@@ -103,6 +103,34 @@ e2e_start_xvfb() {
     log "Xvfb on $DISPLAY"
 }
 
+# A private session bus for the test, and the accessibility bus that screen readers and programs meet
+# on, which the session bus starts on the first request for it. Exports DBUS_SESSION_BUS_ADDRESS.
+e2e_start_session_bus() {
+    local fifo="$E2E_TMP/dbus-address" address=
+    mkfifo "$fifo" || fail "cannot make $fifo"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fifo" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    read -r -t 10 address <"$fifo" || true
+    [ -n "$address" ] || fail "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    log "session bus at $address"
+}
+
+# Starts the accessibility bus and its registry on the session bus, as a desktop with a screen reader
+# does, and makes Qt programs speak to it.
+e2e_start_accessibility() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$E2E_TMP/at-spi.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    e2e_poll 10 e2e_a11y_bus_up || fail "the accessibility bus did not start: $(cat "$E2E_TMP/at-spi.log")"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    unset NO_AT_BRIDGE QT_ACCESSIBILITY
+    log "accessibility bus up"
+}
+
+e2e_a11y_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+
 # Starts openbox on the test's display and waits until it manages windows: it has named itself on the
 # root window. Its settings are the private home's, so the system's default configuration holds.
 e2e_start_openbox() {

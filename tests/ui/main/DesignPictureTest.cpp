@@ -1,5 +1,6 @@
 #include "MainWindowHarness.h"
 #include "app/BatchPrinter.h"
+#include "app/ClientArea.h"
 #include "design/BatchRun.h"
 #include "design/DesignFile.h"
 #include "design/PictureTexts.h"
@@ -61,6 +62,17 @@ QImage ReadPicture(const QString &path)
     return reader.read();
 }
 
+// What pngcheck finds in the file: empty when it found no error, else its report.
+QString PngCheckFaults(const QString &path)
+{
+    QProcess check;
+    check.start(QStringLiteral("pngcheck"), {QStringLiteral("-v"), path});
+    if (!check.waitForFinished(20000))
+        return QStringLiteral("pngcheck did not finish");
+    const QString report = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
+    return check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0 ? QString() : report;
+}
+
 } // namespace
 
 class DesignPictureTest : public QObject
@@ -91,9 +103,13 @@ private slots:
 
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QVERIFY(dialogs.AllAnswersUsed());
+        const QString faults = PngCheckFaults(path);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const QImage picture = ReadPicture(path);
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.hasAlphaChannel(), false);
+        // Two dozen colours: the file is indexed.
+        QCOMPARE(picture.format(), QImage::Format_Indexed8);
         const QString mismatch = PictureMismatch(picture, dlg.Surface(), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         for (const PictureText &text : DesignPictureTexts(kind, dlg.Canopies()))
@@ -106,6 +122,36 @@ private slots:
         // Exporting is no change to the design.
         QVERIFY(dlg.IsModified());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
+    }
+
+    // A drawing area of more colours than a palette holds is written as RGB, still pixel for pixel.
+    void exportOfMoreColoursThanAPaletteHoldsIsExactInRgb()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        Colour(dlg, "RED", "1T");
+        // Drawn once the click's paint is made, so that the export takes the gradient as shown.
+        static_cast<ClientArea &>(*dlg.Client()).PaintPending();
+        RasterSurface &surface = dlg.Surface();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                surface.SetPixel(kDrawAreaLeft + 100 + x, kDrawAreaTop + 120 + y,
+                                 MakeColour(x * 6, y * 6, 77));
+        const QString path = dir.filePath(QStringLiteral("many.png"));
+
+        QCOMPARE(dlg.ExportPicture(path, 4), QString());
+
+        const QString faults = PngCheckFaults(path);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        const QImage picture = ReadPicture(path);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.format(), QImage::Format_RGB32);
+        const QString mismatch = PictureMismatch(picture, surface, 4);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(picture.text(QStringLiteral("Canopy")), QStringLiteral("7-cell canopy"));
+        QVERIFY(picture.text(QStringLiteral("Panels")).contains(QStringLiteral("\n1T: RED\n")));
     }
 
     void exportThatCannotWriteShowsTheErrorBoxWithItsReason_data()

@@ -176,7 +176,9 @@ private slots:
                 stops << w->objectName();
             w = w->nextInFocusChain();
         } while (w != dlg.TabCtrl() && stops.size() < 50);
-        QCOMPARE(stops, (QStringList{"1001", "1012", "1005", "1019", "1010", "1040", "1033"}));
+        // The canopy and the palette follow the seven controls, so the keyboard reaches them as well.
+        QCOMPARE(stops,
+                 (QStringList{"1001", "1012", "1005", "1019", "1010", "1040", "1033", "canopy", "palette"}));
     }
 
     void tabKeyWalksTheStopsAndTheTabControlHasTheFocusFirst()
@@ -189,11 +191,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QCOMPARE(QApplication::focusWidget(), dlg.TabCtrl());
         QStringList visited;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"1012", "1005", "1019", "1010", "1040", "1033", "1001"}));
+        QCOMPARE(visited,
+                 (QStringList{"1012", "1005", "1019", "1010", "1040", "1033", "canopy", "palette", "1001"}));
     }
 
     void menu()
