@@ -15,8 +15,10 @@
 #include "design/FileErrorReason.h"
 #include "window/WindowColours.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -43,6 +45,10 @@ const char *const asteriskLegend = " *   - не применяется для з
 const char *const shadeDisclaimer = " Реальные оттенки ткани, из которой будет\n"
                                     " изготовлен ваш купол, могут отличаться\n"
                                     " от данных образцов";
+
+// The text of the print preview's Print button, before Qt's translation gives it the language of the
+// interface; Qt's texts are translated by Qt's own file, not the program's.
+const char *const kPreviewPrintText = "Print";
 
 // The one local file a drag carries, or nothing.
 QString DraggedFile(const QMimeData *data)
@@ -254,10 +260,11 @@ void CMainDlg::ShowDesign()
     UpdateCaption();
     UpdateEditActions();
     const Rect part = design.TakeDirty();
-    if (part.IsEmpty())
-        return;
-    DrawTexts(part);
-    clientArea->update(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    if (!part.IsEmpty()) {
+        DrawTexts(part);
+        clientArea->update(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    }
+    emit designChanged();
 }
 
 void CMainDlg::SamplePalette()
@@ -369,17 +376,31 @@ void CMainDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void CMainDlg::ShowFileError(const QString &reason)
+void CMainDlg::ShowFileError(const QString &path, const QString &reason)
 {
-    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"), reason);
+    // A user who opened or saved several files sees which one failed.
+    const QString name = QFileInfo(path).fileName();
+    dialogs.ShowMessage(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается открыть файл!"),
+                        name.isEmpty() ? reason : name + QStringLiteral(": ") + reason);
 }
 
 void CMainDlg::UpdateCaption()
 {
-    const QString path = QString::fromStdString(design.FilePath(design.ShownKind()));
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Tovrila")
-                                  : QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName());
+    const CanopyKind kind = design.ShownKind();
+    const QString path = QString::fromStdString(design.FilePath(kind));
+    QString caption = path.isEmpty() ? QStringLiteral("Tovrila")
+                                     : QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName();
+    if (design.HoldsUnsavedWork(kind))
+        caption += QLatin1Char('*');
+    setWindowTitle(caption);
     setWindowFilePath(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+}
+
+void CMainDlg::RecoverDesign(const RecoveryCopy &copy)
+{
+    design.Recover(copy);
+    Invalidate(true);
+    ShowDesign();
 }
 
 bool CMainDlg::SaveDesign()
@@ -392,10 +413,12 @@ bool CMainDlg::SaveDesign()
         if (saved)
             design.Saved(design.ShownKind(), path.toStdString());
         else
-            ShowFileError(reason);
+            ShowFileError(path, reason);
     }
     Invalidate(false);
     ShowDesign();
+    if (saved)
+        emit designFileUsed(path);
     return saved;
 }
 
@@ -413,9 +436,13 @@ void CMainDlg::OnFileSave()
 void CMainDlg::OnFileOpen()
 {
     design.SamplePalette();
-    const QString path = dialogs.ChooseOpenFile(this);
-    if (!path.isEmpty())
-        OpenDesign(path);
+    // The file would replace the work shown, so the work may be saved first; work that is to be kept and
+    // was not saved is not replaced, and no file is asked for.
+    if (AskSaveEachKind()) {
+        const QString path = dialogs.ChooseOpenFile(this);
+        if (!path.isEmpty())
+            OpenDesign(path);
+    }
     Invalidate(true);
 }
 
@@ -429,11 +456,12 @@ QString CMainDlg::OpenDesign(const QString &path)
     const QString reason =
         QString::fromStdString(disk->Open(QFile::encodeName(path).toStdString(), read, colours, kind));
     if (!reason.isEmpty()) {
-        ShowFileError(reason);
+        ShowFileError(path, reason);
         return reason;
     }
     design.Load(kind, read, colours, path.toStdString());
     ShowDesign();
+    emit designFileUsed(path);
     return {};
 }
 
@@ -487,7 +515,7 @@ void CMainDlg::OnFilePrint()
         const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
                                              [&](QPrinter &draft) { return PrintForm(draft, time); });
         if (!reason.isEmpty())
-            ShowFileError(reason);
+            ShowFileError(printer.outputFileName(), reason);
         return;
     }
     PrintForm(printer, time);
@@ -514,8 +542,37 @@ void CMainDlg::OnFilePrintPreview()
     // Each rendering, the preview's own and the one its Print button makes, is dated when it is made.
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { PrintForm(*target, LocalNow()); });
+    // The preview's Print button would run a print dialog of Qt's own and print straight into the chosen
+    // file; it runs the window's print dialog and replaces a file as Print does instead.
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", kPreviewPrintText);
+    for (QAction *action : preview.findChildren<QAction *>()) {
+        if (action->text() != print)
+            continue;
+        disconnect(action, &QAction::triggered, &preview, nullptr);
+        connect(action, &QAction::triggered, this,
+                [this, &printer, &preview] { PrintFromPreview(printer, preview); });
+    }
     dialogs.Run(preview);
     Invalidate(true);
+}
+
+void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
+{
+    if (!dialogs.ChoosePrinter(&preview, printer))
+        return;
+    const std::tm time = LocalNow();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
+                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        // The preview stays open after a failure, so the user can print again from it.
+        if (!reason.isEmpty()) {
+            ShowFileError(printer.outputFileName(), reason);
+            return;
+        }
+    } else {
+        PrintForm(printer, time);
+    }
+    preview.accept();
 }
 
 QString CMainDlg::ExportPicture(const QString &path, int scale)
@@ -523,7 +580,7 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
     const std::string png = DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale);
     const QString reason = png.empty() ? QString::fromUtf8(FileErrorReason(EIO)) : WriteReplacing(path, png);
     if (!reason.isEmpty())
-        ShowFileError(reason);
+        ShowFileError(path, reason);
     return reason;
 }
 
