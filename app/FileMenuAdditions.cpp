@@ -1,25 +1,96 @@
 #include "app/FileMenuAdditions.h"
 
 #include "app/MainDlg.h"
+#include "app/RecentDesigns.h"
 #include "window/ClientLayout.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
-void AddFileMenuAdditions(CMainDlg &window)
+namespace {
+
+QMenu *FileMenu(CMainDlg &window)
 {
     const QList<QAction *> menus = window.Menu()->actions();
-    QMenu *file = menus.isEmpty() ? nullptr : menus.constFirst()->menu();
+    return menus.isEmpty() ? nullptr : menus.constFirst()->menu();
+}
+
+// The item that follows the one with the command id, or none when it is the last or missing.
+QAction *ItemAfter(QMenu *menu, int id)
+{
+    const QList<QAction *> items = menu->actions();
+    QAction *after = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (!items[i]->isSeparator() && items[i]->data().toInt() == id)
+            after = items.value(i + 1);
+    return after;
+}
+
+// The item's text: its number as the mnemonic (1 to 9, then 0), the file's name, and the folder too
+// where another design of the list has the same name.
+QString RecentItemText(const QStringList &files, qsizetype index)
+{
+    const QFileInfo file(files[index]);
+    const qsizetype number = index + 1;
+    QString text = number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("1&0 ");
+    QString name = file.fileName();
+    for (qsizetype other = 0; other < files.size(); ++other)
+        if (other != index && QFileInfo(files[other]).fileName() == file.fileName())
+            name += QStringLiteral(" (") + QDir::toNativeSeparators(file.absolutePath()) + QLatin1Char(')');
+    // An ampersand of the name is shown, not taken as a mnemonic.
+    return text + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void OpenRecent(CMainDlg &window, RecentDesigns &recent, const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        window.ShowFileError(
+            path, QCoreApplication::translate("FileMenuAdditions",
+                                              "Файла больше нет, он убран из списка последних файлов."));
+        recent.Remove(path);
+        return;
+    }
+    window.OpenFromOutside(path);
+}
+
+void FillRecentMenu(QMenu *menu, CMainDlg &window, RecentDesigns &recent)
+{
+    // The item that changed the list may still be running its command, in the prompt or the error box.
+    for (QAction *old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList &files = recent.Files();
+    if (files.isEmpty()) {
+        // The submenu stays where it is, so the items after it keep their places for the keyboard.
+        menu->addAction(QCoreApplication::translate("FileMenuAdditions", "Нет файлов"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction *item = menu->addAction(RecentItemText(files, i));
+        item->setData(path);
+        item->setToolTip(QDir::toNativeSeparators(path));
+        QObject::connect(item, &QAction::triggered, &window, [&window, &recent, path] {
+            const QString chosen = path;
+            OpenRecent(window, recent, chosen);
+        });
+    }
+}
+
+} // namespace
+
+void AddFileMenuAdditions(CMainDlg &window)
+{
+    QMenu *file = FileMenu(window);
     if (!file)
         return;
     // Inserted before the item that follows «Печать...», or at the end without one.
-    const QList<QAction *> items = file->actions();
-    QAction *before = nullptr;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (!items[i]->isSeparator() && items[i]->data().toInt() == kCmdPrint)
-            before = items.value(i + 1);
+    QAction *before = ItemAfter(file, kCmdPrint);
     // Translated beside the window's own items, so their mnemonics are chosen together.
     const auto insert = [&](const char *text, int id, void (CMainDlg::*handler)()) {
         auto *action = new QAction(QCoreApplication::translate("CMainDlg", text), file);
@@ -31,4 +102,21 @@ void AddFileMenuAdditions(CMainDlg &window)
            &CMainDlg::OnExportPicture);
     insert(QT_TRANSLATE_NOOP("CMainDlg", "П&редварительный просмотр..."), kCmdPrintPreview,
            &CMainDlg::OnFilePrintPreview);
+}
+
+void AddRecentDesignsMenu(CMainDlg &window, RecentDesigns &recent)
+{
+    QMenu *file = FileMenu(window);
+    if (!file)
+        return;
+    auto *menu = new QMenu(QCoreApplication::translate("CMainDlg", "Последние &файлы"), file);
+    menu->setToolTipsVisible(true);
+    menu->menuAction()->setData(kCmdRecentFiles);
+    file->insertMenu(ItemAfter(file, kCmdOpen), menu);
+    FillRecentMenu(menu, window, recent);
+    // Filled again from the event loop, after the command that changed the list has returned.
+    QObject::connect(
+        &recent, &RecentDesigns::changed, menu,
+        [menu, &window, &recent] { FillRecentMenu(menu, window, recent); }, Qt::QueuedConnection);
+    QObject::connect(&window, &CMainDlg::designFileUsed, &recent, &RecentDesigns::Add);
 }

@@ -4,10 +4,14 @@
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
+#include "app/RecentDesigns.h"
+#include "app/RecoveryKeeper.h"
 #include "app/SurfaceDrawing.h"
 #include "app/UiLanguage.h"
 
 #include <QTimer>
+
+#include <cstdlib>
 
 bool InstallQtTranslation()
 {
@@ -16,7 +20,7 @@ bool InstallQtTranslation()
     return QtTranslationLoaded();
 }
 
-CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
+CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv), recoveryDelay(RecoveryKeeper::kDelay)
 {
     QApplication::setApplicationName(QStringLiteral("Tovrila"));
     QApplication::setDesktopFileName(QStringLiteral("org.tovrila.tovrila"));
@@ -32,12 +36,27 @@ CMainApp::CMainApp(int &argc, char **argv) : application(argc, argv)
 bool CMainApp::InitInstance()
 {
     QtUserDialogs real;
+    UserDialogs &asking = dialogs ? *dialogs : real;
+    // Every file of the run goes through one disk: designs, forms, pictures, the recovery copy and the
+    // desktop's list of recent files.
+    DesignDisk disk;
     {
-        CMainDlg mainDlg(dialogs ? *dialogs : real);
+        CMainDlg mainDlg(asking);
+        mainDlg.SetDisk(disk);
         AddFileMenuAdditions(mainDlg);
-        // Opened from the run's own loop, once the window is up, so its error box has a window to sit on.
-        if (!startFile.isEmpty())
-            QTimer::singleShot(0, &mainDlg, [&mainDlg, this] { mainDlg.OpenFromOutside(startFile); });
+        RecentDesigns recent(real.Settings(), disk);
+        AddRecentDesignsMenu(mainDlg, recent);
+        RecoveryKeeper recovery(mainDlg, asking, disk,
+                                RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                                recoveryDelay);
+        // Run from the run's own loop, once the window is up, so the questions have a window to sit on:
+        // what a crashed run left first, then the start file, which asks about that work before it
+        // replaces it.
+        QTimer::singleShot(0, &mainDlg, [&] {
+            recovery.OfferStaleCopies();
+            if (!startFile.isEmpty())
+                mainDlg.OpenFromOutside(startFile);
+        });
         mainDlg.Run();
     }
     return false;

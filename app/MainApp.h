@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <chrono>
+
 class UserDialogs;
 
 // Loads and installs the Russian interface with Qt's own Russian texts (standard buttons, file and print
@@ -21,6 +23,9 @@ public:
     // Where the main window asks the user; the real dialogs unless another is set (tests script theirs).
     void SetDialogs(UserDialogs *answering) { dialogs = answering; }
 
+    // How long after a change the recovery copy is written; tests wait less.
+    void SetRecoveryDelay(std::chrono::milliseconds delay) { recoveryDelay = delay; }
+
     // Constructs, runs and destroys the main window; false, so no message loop of its own follows.
     bool InitInstance();
 
@@ -28,4 +33,5 @@ private:
     QApplication application;
     QString startFile;
     UserDialogs *dialogs = nullptr;
+    std::chrono::milliseconds recoveryDelay;
 };

@@ -15,8 +15,10 @@
 #include "design/FileErrorReason.h"
 #include "window/WindowColours.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -55,6 +57,10 @@ constexpr ButtonText kButtonTexts[] = {
     {kIdPrint, QT_TRANSLATE_NOOP("CMainDlg", "Печать")},
     {kIdExit, QT_TRANSLATE_NOOP("CMainDlg", "Выход")},
 };
+
+// The text of the print preview's Print button, before Qt's translation gives it the language of the
+// interface; Qt's texts are translated by Qt's own file, not the program's.
+const char *const kPreviewPrintText = "Print";
 
 // The one local file a drag carries, or nothing.
 QString DraggedFile(const QMimeData *data)
@@ -265,10 +271,11 @@ void CMainDlg::ShowDesign()
     UpdateCaption();
     UpdateEditActions();
     const Rect part = design.TakeDirty();
-    if (part.IsEmpty())
-        return;
-    DrawTexts(part);
-    clientArea->update(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    if (!part.IsEmpty()) {
+        DrawTexts(part);
+        clientArea->update(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    }
+    emit designChanged();
 }
 
 void CMainDlg::SamplePalette()
@@ -379,17 +386,31 @@ void CMainDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void CMainDlg::ShowFileError(const QString &reason)
+void CMainDlg::ShowFileError(const QString &path, const QString &reason)
 {
-    dialogs.ShowMessage(this, tr("Ошибка"), tr("Не удается открыть файл!"), reason);
+    // A user who opened or saved several files sees which one failed.
+    const QString name = QFileInfo(path).fileName();
+    dialogs.ShowMessage(this, tr("Ошибка"), tr("Не удается открыть файл!"),
+                        name.isEmpty() ? reason : name + QStringLiteral(": ") + reason);
 }
 
 void CMainDlg::UpdateCaption()
 {
-    const QString path = QString::fromStdString(design.FilePath(design.ShownKind()));
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Tovrila")
-                                  : QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName());
+    const CanopyKind kind = design.ShownKind();
+    const QString path = QString::fromStdString(design.FilePath(kind));
+    QString caption = path.isEmpty() ? QStringLiteral("Tovrila")
+                                     : QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName();
+    if (design.HoldsUnsavedWork(kind))
+        caption += QLatin1Char('*');
+    setWindowTitle(caption);
     setWindowFilePath(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+}
+
+void CMainDlg::RecoverDesign(const RecoveryCopy &copy)
+{
+    design.Recover(copy);
+    Invalidate(true);
+    ShowDesign();
 }
 
 bool CMainDlg::SaveDesign()
@@ -402,10 +423,12 @@ bool CMainDlg::SaveDesign()
         if (saved)
             design.Saved(design.ShownKind(), path.toStdString());
         else
-            ShowFileError(reason);
+            ShowFileError(path, reason);
     }
     Invalidate(false);
     ShowDesign();
+    if (saved)
+        emit designFileUsed(path);
     return saved;
 }
 
@@ -423,9 +446,13 @@ void CMainDlg::OnFileSave()
 void CMainDlg::OnFileOpen()
 {
     design.SamplePalette();
-    const QString path = dialogs.ChooseOpenFile(this);
-    if (!path.isEmpty())
-        OpenDesign(path);
+    // The file would replace the work shown, so the work may be saved first; work that is to be kept and
+    // was not saved is not replaced, and no file is asked for.
+    if (AskSaveEachKind()) {
+        const QString path = dialogs.ChooseOpenFile(this);
+        if (!path.isEmpty())
+            OpenDesign(path);
+    }
     Invalidate(true);
 }
 
@@ -439,11 +466,12 @@ QString CMainDlg::OpenDesign(const QString &path)
     const QString reason =
         FileErrorText(disk->Open(QFile::encodeName(path).toStdString(), read, colours, kind));
     if (!reason.isEmpty()) {
-        ShowFileError(reason);
+        ShowFileError(path, reason);
         return reason;
     }
     design.Load(kind, read, colours, path.toStdString());
     ShowDesign();
+    emit designFileUsed(path);
     return {};
 }
 
@@ -497,7 +525,7 @@ void CMainDlg::OnFilePrint()
         const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
                                              [&](QPrinter &draft) { return PrintForm(draft, time); });
         if (!reason.isEmpty())
-            ShowFileError(reason);
+            ShowFileError(printer.outputFileName(), reason);
         return;
     }
     PrintForm(printer, time);
@@ -524,8 +552,37 @@ void CMainDlg::OnFilePrintPreview()
     // Each rendering, the preview's own and the one its Print button makes, is dated when it is made.
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { PrintForm(*target, LocalNow()); });
+    // The preview's Print button would run a print dialog of Qt's own and print straight into the chosen
+    // file; it runs the window's print dialog and replaces a file as Print does instead.
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", kPreviewPrintText);
+    for (QAction *action : preview.findChildren<QAction *>()) {
+        if (action->text() != print)
+            continue;
+        disconnect(action, &QAction::triggered, &preview, nullptr);
+        connect(action, &QAction::triggered, this,
+                [this, &printer, &preview] { PrintFromPreview(printer, preview); });
+    }
     dialogs.Run(preview);
     Invalidate(true);
+}
+
+void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
+{
+    if (!dialogs.ChoosePrinter(&preview, printer))
+        return;
+    const std::tm time = LocalNow();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
+                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        // The preview stays open after a failure, so the user can print again from it.
+        if (!reason.isEmpty()) {
+            ShowFileError(printer.outputFileName(), reason);
+            return;
+        }
+    } else {
+        PrintForm(printer, time);
+    }
+    preview.accept();
 }
 
 QString CMainDlg::ExportPicture(const QString &path, int scale)
@@ -534,7 +591,7 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
     const QString reason =
         png.empty() ? FileErrorText(FileErrorReason::InputOutput) : WriteReplacing(path, png);
     if (!reason.isEmpty())
-        ShowFileError(reason);
+        ShowFileError(path, reason);
     return reason;
 }
 

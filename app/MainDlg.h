@@ -92,6 +92,18 @@ public:
     // was to be kept and was not saved.
     bool AskSaveEachKind();
 
+    // The error box about the file at `path`: the box's text and caption, and below them the file's
+    // name, without its folder, and the reason.
+    void ShowFileError(const QString &path, const QString &reason);
+    // Takes the design of a recovery copy and shows it.
+    void RecoverDesign(const RecoveryCopy &copy);
+
+signals:
+    // The design or what the window shows of it may have changed: after every command and click.
+    void designChanged();
+    // A design was saved to the file, or read from it.
+    void designFileUsed(const QString &path);
+
 public slots:
     void OnFileOpen();
     void OnFileSave();
@@ -124,10 +136,11 @@ private:
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
     bool SaveDesign();
-    // The error box, with the reason below its text.
-    void ShowFileError(const QString &reason);
-    // The caption and the window's file path name the shown kind's file.
+    // The caption and the window's file path name the shown kind's file; the caption ends in `*` while
+    // that kind holds unsaved work.
     void UpdateCaption();
+    // Prints the form from the preview's own Print button as the window's Print does.
+    void PrintFromPreview(QPrinter &printer, QDialog &preview);
     std::tm LocalNow() const;
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();

@@ -49,6 +49,15 @@ protected:
     }
 };
 
+// The design file of the window a dialog is over, also through a dialog between them (the preview).
+QString DesignFileOver(const QWidget *owner)
+{
+    for (const QWidget *w = owner; w; w = w->window()->parentWidget())
+        if (const QString path = w->window()->windowFilePath(); !path.isEmpty())
+            return path;
+    return {};
+}
+
 // The filter list of the design files reads the same in every language the program speaks.
 QStringList DesignFilters()
 {
@@ -119,7 +128,7 @@ bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
 {
     // Qt proposes a file name of its own only on X11; elsewhere the output box would hold the home folder,
     // and printing to it fails. The window names the design's file, if it has one.
-    ProposeOutputFile(printer, ProposedFormFile(owner ? owner->window()->windowFilePath() : QString()));
+    ProposeOutputFile(printer, ProposedFormFile(DesignFileOver(owner)));
     QPrintDialog dialog(&printer, owner);
     // The form is always one page: no page range and no selection. Printing to a file stays, since a
     // PDF file is the only way to print where no printer is installed.

@@ -16,6 +16,9 @@ public:
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int Run(QDialog &dialog) override;
 
+    // The program's settings, opened once for the run; shared with whatever else keeps settings.
+    ProgramSettings &Settings() { return settings; }
+
 private:
     // Where the file dialogs were last used, kept for the next run.
     ProgramSettings settings;

@@ -168,6 +168,10 @@
         <source>Палитра тканей</source>
         <translation>Fabric palette</translation>
     </message>
+    <message>
+        <source>Последние &amp;файлы</source>
+        <translation>Recent &amp;files</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -541,6 +545,17 @@
     </message>
 </context>
 <context>
+    <name>FileMenuAdditions</name>
+    <message>
+        <source>Файла больше нет, он убран из списка последних файлов.</source>
+        <translation>The file is gone; it was taken off the list of recent files.</translation>
+    </message>
+    <message>
+        <source>Нет файлов</source>
+        <translation>No files</translation>
+    </message>
+</context>
+<context>
     <name>PanelDescription</name>
     <message>
         <source>верхняя панель, секция %1</source>
@@ -596,6 +611,17 @@
     <message>
         <source>PNG pictures (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryKeeper</name>
+    <message>
+        <source>Восстановить несохранённый рисунок?</source>
+        <translation>Restore the unsaved drawing?</translation>
+    </message>
+    <message>
+        <source>Восстановление</source>
+        <translation>Recovery</translation>
     </message>
 </context>
 </TS>

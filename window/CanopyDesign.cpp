@@ -226,6 +226,28 @@ bool CCanopyDesign::SetDetails(const OrderDetails &accepted)
     return CommitStep(shownKind, RecordOf(shownKind));
 }
 
+void CCanopyDesign::Recover(const RecoveryCopy &copy)
+{
+    SamplePalette();
+    const CCanopySet white;
+    OrderDetails empty;
+    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
+        const auto k = static_cast<std::size_t>(kind);
+        CCanopyView &view = *canopies.View(kind);
+        const std::vector<COLORREF> &colours = copy.colours[k];
+        for (int row = 0; row < view.PanelCount(); ++row)
+            view.SetPanelColour(row, static_cast<std::size_t>(row) < colours.size()
+                                         ? colours[static_cast<std::size_t>(row)]
+                                         : kWhite);
+        view.MarkDirty();
+        RecordOf(kind) = {copy.unsaved[k], {}, EncodeDesignFile(kind, empty, white)};
+    }
+    details = copy.details;
+    history = CDesignHistory();
+    shownKind = IsKind(copy.shownKind) ? copy.shownKind : kSevenCell;
+    DrawShownCanopy();
+}
+
 bool CCanopyDesign::Undo()
 {
     const CanopyKind kind = history.UndoKind();

@@ -6,6 +6,7 @@
 #include "order/OrderDetails.h"
 #include "window/ClickRules.h"
 #include "window/DesignHistory.h"
+#include "window/RecoveryCopy.h"
 
 #include <array>
 #include <iosfwd>
@@ -97,6 +98,11 @@ public:
     // first shows its kind. False when there is none.
     bool Undo();
     bool Redo();
+    // Takes the design a recovery copy holds, as a run that starts takes it, the palette sampled first:
+    // both kinds' colours, the order details and the shown kind. No kind has a file; a kind that held
+    // unsaved work holds it again, measured, as in a fresh run, against a white canopy with empty
+    // details, and the other kind counts as not worked on. The history starts empty.
+    void Recover(const RecoveryCopy &copy);
 
 private:
     bool IsKind(CanopyKind kind) const { return kind == kSevenCell || kind == kNineCell; }

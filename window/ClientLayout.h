@@ -73,6 +73,8 @@ enum CommandId : int {
     // The program's own «Файл» items, beside the menu: after Print, before its separator.
     kCmdExportPicture = 32800,
     kCmdPrintPreview = 32801,
+    // The submenu of the designs last saved or opened, just after «Открыть...».
+    kCmdRecentFiles = 32803,
 };
 
 // A release counts inside an area only past its left and top edges and before its right and bottom ones.

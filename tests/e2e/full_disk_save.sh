@@ -21,11 +21,11 @@ fi
 trap 'status=$?; umount -l "$DISK" 2>/dev/null; (exit $status); e2e_cleanup' EXIT
 DESIGN="$DISK/design.txt"
 
-# Runs the File menu's Save item by keys, as a user would.
+# Runs the File menu's Save item by keys, as a user would: Open, the recent designs, Save.
 save_from_menu() {
     e2e_click_window "$MAIN_WIN" 20 $((MENU_H / 2))
     sleep 0.5
-    e2e_key Down Down Return
+    e2e_key Down Down Down Return
 }
 
 # Types a full path into the file dialog's name box and confirms it with Enter.
@@ -97,7 +97,7 @@ sleep 1
 e2e_app_gone && fail "the program ended after a save that failed"
 e2e_window_hidden "$MAIN_WIN" && fail "the main window is gone after a save that failed"
 log "ok: the program stays open"
-e2e_wait_window_name "$MAIN_WIN" "Tovrila - design" 5
+e2e_wait_window_name "$MAIN_WIN" "Tovrila - design*" 5
 cmp "$E2E_TMP/files/before.txt" "$DESIGN" || fail "the failed save changed the old file"
 log "ok: the old file keeps its $(wc -c <"$DESIGN") bytes"
 LEFT=$(find "$DISK" -mindepth 1 ! -name design.txt ! -name filler -print)

@@ -50,12 +50,12 @@ e2e_init() {
     E2E_TMP=$(mktemp -d -t tovrila-e2e.XXXXXX) || { echo "no temporary folder" >&2; exit 1; }
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
-    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/runtime" \
-        "$E2E_TMP/shots" "$E2E_TMP/files"
+    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/state" \
+        "$E2E_TMP/runtime" "$E2E_TMP/shots" "$E2E_TMP/files"
     chmod 700 "$E2E_TMP/runtime"
     export HOME="$E2E_TMP/home"
     export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache"
-    export XDG_DATA_HOME="$E2E_TMP/data" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    export XDG_DATA_HOME="$E2E_TMP/data" XDG_STATE_HOME="$E2E_TMP/state" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     # The program speaks its own Russian whatever the developer's desktop speaks.
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
     unset LANGUAGE LC_MESSAGES

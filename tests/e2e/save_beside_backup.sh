@@ -12,11 +12,11 @@ RED=215,0,24
 SEVEN_1T="324 64"
 SEVEN_3T="389 62"
 
-# Runs the File menu's Save item by keys, as a user would.
+# Runs the File menu's Save item by keys, as a user would: Open, the recent designs, Save.
 save_from_menu() {
     e2e_click_window "$MAIN_WIN" 20 $((MENU_H / 2))
     sleep 0.5
-    e2e_key Down Down Return
+    e2e_key Down Down Down Return
 }
 
 # Types a full path into the file dialog's name box and confirms it with Enter; with "replace", also

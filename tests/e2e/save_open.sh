@@ -28,7 +28,8 @@ expected_design() {
     done
 }
 
-# Opens the File menu with a click on its title and runs its Nth item (1 = Open, 2 = Save) by keys.
+# Opens the File menu with a click on its title and runs its Nth item (1 = Open, 2 = the recent designs,
+# 3 = Save) by keys.
 run_file_menu_item() {
     local n=$1 i keys=()
     e2e_click_window "$MAIN_WIN" 20 $((MENU_H / 2))
@@ -71,7 +72,7 @@ e2e_click_client 196 300
 e2e_click_client $SEVEN_3T
 e2e_expect_client_pixel $SEVEN_3T $RED "seven-cell 3T after a red fill"
 
-run_file_menu_item 2
+run_file_menu_item 3
 answer_file_dialog "Сохранить как" "$DESIGN"
 e2e_wait_file "$DESIGN" 20
 e2e_wait_window_name "$MAIN_WIN" "Tovrila - red third cell" 10
@@ -83,14 +84,19 @@ if ! cmp "$E2E_TMP/files/expected.txt" "$DESIGN"; then
 fi
 log "ok: the saved file holds exactly the expected $(wc -c <"$DESIGN") bytes"
 
-# Clear (the button) makes the panel white again.
+# Clear (the button) makes the panel white again, which the saved file is not: the caption says so.
 e2e_click_client 612 79
 e2e_expect_client_pixel $SEVEN_3T $WHITE "seven-cell 3T after Clear"
+e2e_wait_window_name "$MAIN_WIN" "Tovrila - red third cell*" 10
 
-# A copy under another name, so the caption shows that the opened file names it.
+# A copy under another name, so the caption shows that the opened file names it. Open asks first about
+# the cleared canopy it would replace; No (the rightmost button) lets it go.
 REOPENED="$E2E_TMP/files/reopened.txt"
 cp "$DESIGN" "$REOPENED"
 run_file_menu_item 1
+e2e_wait_window '^Предупреждение$' 10
+e2e_geometry "$WINDOW"
+e2e_click_window "$WINDOW" $((WIN_W - 45)) $((WIN_H - 23))
 answer_file_dialog "Открыть" "$REOPENED"
 e2e_expect_client_pixel $SEVEN_3T $RED "seven-cell 3T after opening the design" 15
 e2e_expect_client_pixel 324 64 $WHITE "seven-cell 1T after opening the design"

@@ -2,6 +2,7 @@
 #include "app/QtUserDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -86,20 +87,27 @@ private slots:
     {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("no file") << QString() << QStringLiteral("Canopy.pdf");
+        QTest::addColumn<bool>("overDialog");
+        QTest::newRow("no file") << QString() << QStringLiteral("Canopy.pdf") << false;
         QTest::newRow("design") << QStringLiteral("wings/arc wing.txt")
-                                << QStringLiteral("wings/arc wing.pdf");
+                                << QStringLiteral("wings/arc wing.pdf") << false;
+        // The print preview's own Print button asks from the preview, a dialog over the window.
+        QTest::newRow("design, from a dialog over its window") << QStringLiteral("wings/arc wing.txt")
+                                                               << QStringLiteral("wings/arc wing.pdf") << true;
+        QTest::newRow("no file, from a dialog over its window") << QString() << QStringLiteral("Canopy.pdf")
+                                                                << true;
         QTest::newRow("two dots") << QStringLiteral("wings/arc.wing.txt")
-                                  << QStringLiteral("wings/arc.wing.pdf");
-        QTest::newRow("no suffix") << QStringLiteral("wings/arcwing") << QStringLiteral("wings/arcwing.pdf");
-        QTest::newRow("dot file") << QStringLiteral("wings/.txt") << QStringLiteral("wings/.txt.pdf");
-        QTest::newRow("named pdf") << QStringLiteral("wings/arc.PDF") << QStringLiteral("wings/arc.PDF.pdf");
+                                  << QStringLiteral("wings/arc.wing.pdf") << false;
+        QTest::newRow("no suffix") << QStringLiteral("wings/arcwing") << QStringLiteral("wings/arcwing.pdf") << false;
+        QTest::newRow("dot file") << QStringLiteral("wings/.txt") << QStringLiteral("wings/.txt.pdf") << false;
+        QTest::newRow("named pdf") << QStringLiteral("wings/arc.PDF") << QStringLiteral("wings/arc.PDF.pdf") << false;
     }
 
     void proposesTheFormsFile()
     {
         QFETCH(QString, design);
         QFETCH(QString, proposed);
+        QFETCH(bool, overDialog);
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("wings")));
         const QString expected = QDir(home.path()).filePath(proposed);
         QFile::remove(expected);
@@ -108,7 +116,9 @@ private slots:
         QWidget window;
         if (!design.isEmpty())
             window.setWindowFilePath(QDir(home.path()).filePath(design));
-        auto *control = new QWidget(&window);
+        QWidget *control = new QWidget(&window);
+        if (overDialog)
+            control = new QWidget(new QDialog(&window));
         QPrinter printer(QPrinter::HighResolution);
         PrepareFormPrinter(printer);
         const QPrinter::OutputFormat format = printer.outputFormat();

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::YesNo), changed ? 1 : 0);
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QCOMPARE(QFileInfo::exists(saved), answer == 1);
-        QCOMPARE(dlg.windowTitle(), opened ? QStringLiteral("Tovrila - quill") : QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), opened ? QStringLiteral("Tovrila - quill") : QStringLiteral("Tovrila*"));
         QCOMPARE(dlg.CurrentKind(), opened ? kNineCell : kSevenCell);
         // The seven-cell colours stay unsaved unless they were saved; saved, their file no longer holds
         // the order details the drop brought.
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(dialogs.asked.back().text, QStringLiteral("Ошибка"));
         QCOMPARE(dialogs.asked.back().caption, QStringLiteral("Не удается открыть файл!"));
         QCOMPARE(PanelColour(dlg, kSevenCell, "2T"), PictureColour("RED"));
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
     }
 };
 

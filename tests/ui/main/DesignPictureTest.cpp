@@ -121,7 +121,7 @@ private slots:
                                                  : QStringLiteral("\n5T: TGR\n")));
         // Exporting is no change to the design.
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
     }
 
     // A drawing area of more colours than a palette holds is written as RGB, still pixel for pixel.
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 1);
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
-        QCOMPARE(dialogs.asked.back().detail, reason);
+        QCOMPARE(dialogs.asked.back().detail, QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
         QCOMPARE(QFileInfo(path).isDir(), target == QStringLiteral("folder"));
         QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(dlg.ExportPicture(path, 4), reason);

@@ -209,9 +209,9 @@ private slots:
         QCOMPARE(int(dialogs.asked[1].kind), int(Kind::Message));
         QCOMPARE(dialogs.asked[1].text, kErrorText);
         QCOMPARE(dialogs.asked[1].caption, kErrorCaption);
-        QCOMPARE(dialogs.asked[1].detail, reason);
+        QCOMPARE(dialogs.asked[1].detail, QFileInfo(target).fileName() + QStringLiteral(": ") + reason);
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), caption);
+        QCOMPARE(dlg.windowTitle(), caption + QLatin1Char('*'));
         QCOMPARE(Encoded(dlg), design);
         QVERIFY(!old.isEmpty());
         QCOMPARE(ReadAll(saved), old);
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 1);
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
-        QCOMPARE(dialogs.asked.back().detail, reason);
+        QCOMPARE(dialogs.asked.back().detail, QStringLiteral("form.pdf: ") + reason);
         QCOMPARE(ReadAll(form), old);
         QCOMPARE(Entries(folder), before);
     }
@@ -376,6 +376,8 @@ private slots:
         Colour(dlg, "RED", "1T");
         EditDetails(dlg, [](OrderDetails &d) { d.name = "Kept"; });
         const QByteArray shown = Encoded(dlg);
+        // Open asks first about the work it would replace; the work stays unsaved.
+        dialogs.yesNo.push_back(false);
         dialogs.openFiles.push_back(path);
         dlg.SetDisk(growing);
 
@@ -386,9 +388,9 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 1);
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
-        QCOMPARE(dialogs.asked.back().detail, reason);
+        QCOMPARE(dialogs.asked.back().detail, QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(Encoded(dlg), shown);
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
         if (failure == OpenCase::Unreadable) {

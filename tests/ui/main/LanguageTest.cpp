@@ -1,6 +1,8 @@
 #include "MainWindowHarness.h"
 #include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
+#include "app/ProgramSettings.h"
+#include "app/RecentDesigns.h"
 #include "app/UiLanguage.h"
 
 #include <QLabel>
@@ -18,6 +20,7 @@ namespace {
 const QStringList kRussian = {
     "menu &Файл",
     "item &Открыть...",
+    "item Последние &файлы",
     "item &Сохранить...",
     "item О&чистить",
     "item Оп&ции",
@@ -54,6 +57,7 @@ const QStringList kRussian = {
 const QStringList kEnglish = {
     "menu &File",
     "item &Open...",
+    "item Recent &files",
     "item &Save...",
     "item &Clear",
     "item Op&tions",
@@ -170,7 +174,9 @@ private slots:
         for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        // The run keeps its settings, recovery copy and recent files there.
+        for (const char *home : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+            env.insert(QString::fromLatin1(home), config.filePath(QString::fromLatin1(home)));
         for (const QString &setting : environment)
             env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
         QProcess probe;
@@ -199,6 +205,10 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         AddFileMenuAdditions(dlg);
+        ProgramSettings settings;
+        DesignDisk disk;
+        RecentDesigns recent(settings, disk);
+        AddRecentDesignsMenu(dlg, recent);
         QString titles;
         for (const QAction *title : dlg.Menu()->actions()) {
             titles += Mnemonics(title->text());
@@ -228,12 +238,20 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         AddFileMenuAdditions(dlg);
+        ProgramSettings settings;
+        DesignDisk disk;
+        RecentDesigns recent(settings, disk);
+        AddRecentDesignsMenu(dlg, recent);
         QVERIFY(Show(dlg));
         QStringList texts{dlg.windowTitle()};
         for (const QAction *title : dlg.Menu()->actions()) {
             texts << title->text();
-            for (const QAction *item : title->menu()->actions())
+            for (const QAction *item : title->menu()->actions()) {
                 texts << item->text();
+                if (item->menu())
+                    for (const QAction *inner : item->menu()->actions())
+                        texts << inner->text();
+            }
         }
         for (int i = 0; i < dlg.TabCtrl()->count(); ++i)
             texts << dlg.TabCtrl()->tabText(i);

@@ -238,9 +238,9 @@ private slots:
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - kept"));
         }
         if (!ends) {
-            // The design is kept as it was, still marked as changed.
+            // The design is kept as it was, still marked as changed, and the caption says so.
             QVERIFY(dlg.IsModified());
-            QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
             QCOMPARE(Encoded(dlg), design);
             QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
         }
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::SaveFile), 1);
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(Encoded(dlg), design);
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(dialogs.asked[1].text, kErrorText);
         QCOMPARE(dialogs.asked[1].caption, kErrorCaption);
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - first"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - first*"));
         QCOMPARE(Encoded(dlg), design);
         QCOMPARE(QFileInfo::exists(path), existed);
         QCOMPARE(QFileInfo(path).isFile(), wasFile);
@@ -464,11 +464,13 @@ private slots:
         Colour(dlg, "RED", "1T");
         EditDetails(dlg, [](OrderDetails &d) { d.name = "Keep"; });
         const QByteArray design = Encoded(dlg);
+        // Open asks first about the work it would replace; the work stays unsaved.
+        dialogs.yesNo.push_back(false);
         dialogs.openFiles.push_back(QString());
         dlg.OnFileOpen();
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(Encoded(dlg), design);
         QCOMPARE(dlg.CurrentKind(), kSevenCell);
     }
@@ -509,6 +511,8 @@ private slots:
         const OrderDetails details = dlg.Details();
         const QList<COLORREF> seven = TableColours(dlg, kSevenCell);
         const QList<COLORREF> nine = TableColours(dlg, kNineCell);
+        // Open asks first about the work it would replace; the work stays unsaved.
+        dialogs.yesNo.push_back(false);
         dialogs.openFiles.push_back(path);
 
         dlg.OnFileOpen();
@@ -517,7 +521,7 @@ private slots:
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
         QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(dlg.CurrentKind(), kNineCell);
         QVERIFY(dlg.Details() == details);
         QCOMPARE(TableColours(dlg, kSevenCell), seven);
@@ -748,14 +752,23 @@ private slots:
             dlg.OnFileSave();
             break;
         case Action::Open:
+            // Open asks first about the changed design; No keeps it unsaved.
+            if (before)
+                dialogs.yesNo.push_back(false);
             dialogs.openFiles.push_back(design);
             dlg.OnFileOpen();
             break;
         case Action::OpenCancelled:
+            // Open asks first about the changed design; No keeps it unsaved.
+            if (before)
+                dialogs.yesNo.push_back(false);
             dialogs.openFiles.push_back(QString());
             dlg.OnFileOpen();
             break;
         case Action::OpenNotADesign:
+            // Open asks first about the changed design; No keeps it unsaved.
+            if (before)
+                dialogs.yesNo.push_back(false);
             dialogs.openFiles.push_back(other);
             dlg.OnFileOpen();
             break;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class DesignDisk;
+class ProgramSettings;
+
+// The designs last saved or opened, newest first, at most kLimit, each once: kept in the program's
+// settings for the runs that follow (for this run only when the settings file is broken, which is then
+// left as it is), and each one added is also noted in the desktop's recently-used list.
+class RecentDesigns : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype kLimit = 10;
+
+    RecentDesigns(ProgramSettings &settings, DesignDisk &disk, QObject *parent = nullptr);
+
+    const QStringList &Files() const { return files; }
+    // The design at `path` was saved or opened: it comes first.
+    void Add(const QString &path);
+    void Remove(const QString &path);
+
+signals:
+    void changed();
+
+private:
+    void Store();
+
+    ProgramSettings &settings;
+    DesignDisk &disk;
+    QStringList files;
+};

@@ -1,0 +1,298 @@
+#include "OtherProgramsXbel.h"
+#include "app/RecentlyUsedXbel.h"
+
+#include "design/DesignDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <ctime>
+
+namespace {
+
+const QString kBookmarkNs = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
+const QString kMimeNs = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
+
+const QDateTime kNow = QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5, 250), Qt::UTC);
+const QString kNowText = QStringLiteral("2026-03-14T09:30:05.250000Z");
+
+// Each element of a list, with its namespace, attributes and text, as lines; the attributes sorted, so
+// lists that differ only in the order of attributes or in indentation give the same lines. Empty when
+// the bytes are not well-formed.
+QStringList Outline(const QByteArray &bytes)
+{
+    QStringList lines;
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            QStringList attributes;
+            for (const QXmlStreamNamespaceDeclaration &d : reader.namespaceDeclarations())
+                attributes << QStringLiteral("xmlns:") + d.prefix().toString() + QLatin1Char('=') +
+                                  d.namespaceUri().toString();
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                attributes << a.qualifiedName().toString() + QLatin1Char('=') + a.value().toString();
+            attributes.sort();
+            lines << QString(depth * 2, QLatin1Char(' ')) + QLatin1Char('{') +
+                         reader.namespaceUri().toString() + QLatin1Char('}') + reader.name().toString() +
+                         QLatin1Char(' ') + attributes.join(QLatin1Char(' '));
+            ++depth;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isWhitespace())
+                lines << QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("text ") +
+                             reader.text().toString();
+            break;
+        case QXmlStreamReader::Comment:
+            lines << QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("comment ") +
+                         reader.text().toString();
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? QStringList() : lines;
+}
+
+// The lines of the bookmark with the href, from its element to the next bookmark.
+QStringList BookmarkLines(const QStringList &outline, const QString &href)
+{
+    QStringList lines;
+    bool in = false;
+    for (const QString &line : outline) {
+        if (line.startsWith(QStringLiteral("  {}bookmark ")))
+            in = line.contains(QStringLiteral("href=") + href + QLatin1Char(' ')) ||
+                 line.endsWith(QStringLiteral("href=") + href);
+        if (in)
+            lines << line;
+    }
+    return lines;
+}
+
+// GLib's own reader of the list, as GNOME's file chooser and file manager read it; loaded from the
+// library Qt runs on, so no other package is needed.
+class GLibBookmarks
+{
+public:
+    GLibBookmarks() : glib(QStringLiteral("glib-2.0"), 0)
+    {
+        if (!glib.load())
+            return;
+        make = reinterpret_cast<void *(*)()>(glib.resolve("g_bookmark_file_new"));
+        release = reinterpret_cast<void (*)(void *)>(glib.resolve("g_bookmark_file_free"));
+        load = reinterpret_cast<int (*)(void *, const char *, std::size_t, void **)>(
+            glib.resolve("g_bookmark_file_load_from_data"));
+        hasItem = reinterpret_cast<int (*)(void *, const char *)>(glib.resolve("g_bookmark_file_has_item"));
+        size = reinterpret_cast<int (*)(void *)>(glib.resolve("g_bookmark_file_get_size"));
+        mimeType = reinterpret_cast<char *(*)(void *, const char *, void **)>(
+            glib.resolve("g_bookmark_file_get_mime_type"));
+        appInfo = reinterpret_cast<int (*)(void *, const char *, const char *, char **, unsigned *, long *,
+                                           void **)>(glib.resolve("g_bookmark_file_get_app_info"));
+        free = reinterpret_cast<void (*)(void *)>(glib.resolve("g_free"));
+    }
+    bool Usable() const { return make && release && load && hasItem && size && mimeType && appInfo && free; }
+
+    struct Entry {
+        bool found = false;
+        QString mimeType;
+        QString exec;
+        unsigned count = 0;
+        std::time_t stamp = 0;
+    };
+    // The list's size, and what GLib reads of the entry's Tovrila application; -1 when it does not load.
+    int Read(const QByteArray &bytes, const QString &uri, Entry &entry)
+    {
+        void *file = make();
+        int items = -1;
+        if (load(file, bytes.constData(), std::size_t(bytes.size()), nullptr)) {
+            items = size(file);
+            const QByteArray u = uri.toUtf8();
+            entry.found = hasItem(file, u.constData());
+            if (char *type = mimeType(file, u.constData(), nullptr)) {
+                entry.mimeType = QString::fromUtf8(type);
+                free(type);
+            }
+            char *exec = nullptr;
+            long stamp = 0;
+            if (appInfo(file, u.constData(), "Tovrila", &exec, &entry.count, &stamp, nullptr)) {
+                entry.exec = QString::fromUtf8(exec);
+                entry.stamp = stamp;
+                free(exec);
+            }
+        }
+        release(file);
+        return items;
+    }
+
+private:
+    QLibrary glib;
+    void *(*make)() = nullptr;
+    void (*release)(void *) = nullptr;
+    int (*load)(void *, const char *, std::size_t, void **) = nullptr;
+    int (*hasItem)(void *, const char *) = nullptr;
+    int (*size)(void *) = nullptr;
+    char *(*mimeType)(void *, const char *, void **) = nullptr;
+    int (*appInfo)(void *, const char *, const char *, char **, unsigned *, long *, void **) = nullptr;
+    void (*free)(void *) = nullptr;
+};
+
+} // namespace
+
+// The desktop's list of recently used files: a design saved or opened is noted in it the way GLib notes
+// a file, and every other entry stays.
+class RecentlyUsedXbelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNewListHoldsTheDesignAsGLibReadsIt()
+    {
+        const QString path = QStringLiteral("/home/user/Купола/arc wing.txt");
+        const QString uri =
+            QStringLiteral("file:///home/user/%D0%9A%D1%83%D0%BF%D0%BE%D0%BB%D0%B0/arc%20wing.txt");
+        const QByteArray list = WithRecentlyUsedEntry({}, path, kNow);
+        QCOMPARE(Outline(list),
+                 (QStringList{"{}xbel version=1.0 xmlns:bookmark=" + kBookmarkNs + " xmlns:mime=" + kMimeNs,
+                              "  {}bookmark added=" + kNowText + " href=" + uri + " modified=" + kNowText +
+                                  " visited=" + kNowText,
+                              "    {}info ", "      {}metadata owner=http://freedesktop.org",
+                              "        {" + kMimeNs + "}mime-type type=application/x-tovrila-design",
+                              "        {" + kBookmarkNs + "}applications ",
+                              "          {" + kBookmarkNs +
+                                  "}application count=1 exec='tovrila %u' modified=" + kNowText +
+                                  " name=Tovrila"}));
+        QVERIFY(list.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+        GLibBookmarks glib;
+        if (!glib.Usable())
+            QSKIP("GLib's bookmark reader is not there to be loaded");
+        GLibBookmarks::Entry entry;
+        QCOMPARE(glib.Read(list, uri, entry), 1);
+        QVERIFY(entry.found);
+        QCOMPARE(entry.mimeType, QStringLiteral("application/x-tovrila-design"));
+        // GLib gives the command line with the file's URI in place of %u.
+        QCOMPARE(entry.exec, QStringLiteral("tovrila ") + uri);
+        QCOMPARE(entry.count, 1u);
+        QCOMPARE(entry.stamp, std::time_t(kNow.toSecsSinceEpoch()));
+    }
+
+    void anotherProgramsEntriesStayAndTheDesignsEntryIsRenewed()
+    {
+        const QStringList before = Outline(kOtherPrograms);
+        const QString notes = QStringLiteral("file:///home/user/notes/packing%20list.txt");
+        const QString arc = QStringLiteral("file:///home/user/wings/arc.txt");
+        QVERIFY(!before.isEmpty());
+
+        const QByteArray once =
+            WithRecentlyUsedEntry(kOtherPrograms, QStringLiteral("/home/user/wings/arc.txt"), kNow);
+        const QStringList after = Outline(once);
+        QVERIFY(!after.isEmpty());
+        // The other program's entry, its title, groups and comment included, is as it was.
+        QCOMPARE(BookmarkLines(after, notes), BookmarkLines(before, notes));
+        QVERIFY(after.contains(QStringLiteral("  comment  kept by the desktop ")));
+        // The design's entry keeps the time it was added and the other program's use of it; its times of
+        // change and visit are now, its type the design's, and the program's use is counted once more.
+        QCOMPARE(BookmarkLines(after, arc),
+                 (QStringList{"  {}bookmark added=2026-02-01T08:00:00.000000Z href=" + arc +
+                                  " modified=" + kNowText + " visited=" + kNowText,
+                              "    {}info ", "      {}metadata owner=http://freedesktop.org",
+                              "        {" + kMimeNs + "}mime-type type=application/x-tovrila-design",
+                              "        {" + kBookmarkNs + "}applications ",
+                              "          {" + kBookmarkNs +
+                                  "}application count=1 exec='gnome-text-editor %u' "
+                                  "modified=2026-02-01T08:00:00.000000Z name=Text Editor",
+                              "          {" + kBookmarkNs +
+                                  "}application count=3 exec='tovrila %u' modified=" + kNowText +
+                                  " name=Tovrila"}));
+
+        // A design new to the list comes after the entries there were.
+        const QByteArray twice =
+            WithRecentlyUsedEntry(once, QStringLiteral("/home/user/wings/brisa.txt"), kNow);
+        const QStringList third =
+            BookmarkLines(Outline(twice), QStringLiteral("file:///home/user/wings/brisa.txt"));
+        QCOMPARE(third.size(), 6);
+        QVERIFY(Outline(twice).indexOf(third.first()) >
+                Outline(twice).indexOf(BookmarkLines(after, arc).first()));
+
+        GLibBookmarks glib;
+        if (!glib.Usable())
+            QSKIP("GLib's bookmark reader is not there to be loaded");
+        GLibBookmarks::Entry entry;
+        QCOMPARE(glib.Read(twice, arc, entry), 3);
+        QCOMPARE(entry.count, 3u);
+        QCOMPARE(entry.mimeType, QStringLiteral("application/x-tovrila-design"));
+    }
+
+    void whatIsNoSuchListIsLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("cut short") << kOtherPrograms.left(kOtherPrograms.size() / 2);
+        QTest::newRow("not XML") << QByteArray("\x01\x02 recently used\n");
+        QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\"?><bookmarks/>");
+        QTest::newRow("its prefix bound elsewhere")
+            << QByteArray("<?xml version=\"1.0\"?><xbel version=\"1.0\" xmlns:bookmark=\"urn:other\"/>");
+    }
+    void whatIsNoSuchListIsLeftAlone()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(WithRecentlyUsedEntry(bytes, QStringLiteral("/home/user/arc.txt"), kNow).isEmpty());
+    }
+
+    void theListOnDiskIsReplacedWholeOrLeftAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no list yet, nor its folder") << QByteArray() << true;
+        QTest::newRow("another program's list") << kOtherPrograms << true;
+        QTest::newRow("a broken list") << QByteArray("<xbel><bookmark") << false;
+    }
+    void theListOnDiskIsReplacedWholeOrLeftAsItWas()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, written);
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("share"));
+        const QString list = folder + QStringLiteral("/recently-used.xbel");
+        if (!before.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        }
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+        DesignDisk disk;
+        AddToRecentlyUsed(disk, data.filePath(QStringLiteral("wing.txt")));
+        qputenv("XDG_DATA_HOME", saved);
+
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        if (!written) {
+            QCOMPARE(after, before);
+            return;
+        }
+        const QString uri =
+            QUrl::fromLocalFile(data.filePath(QStringLiteral("wing.txt"))).toString(QUrl::FullyEncoded);
+        QCOMPARE(BookmarkLines(Outline(after), uri).size(), 6);
+        if (!before.isEmpty())
+            QCOMPARE(
+                BookmarkLines(Outline(after), QStringLiteral("file:///home/user/notes/packing%20list.txt")),
+                BookmarkLines(Outline(before), QStringLiteral("file:///home/user/notes/packing%20list.txt")));
+        // Nothing but the list is left in its folder.
+        QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral("recently-used.xbel")});
+    }
+};
+
+QTEST_MAIN(RecentlyUsedXbelTest)
+#include "RecentlyUsedXbelTest.moc"

@@ -1,0 +1,315 @@
+#include "MainWindowHarness.h"
+#include "app/MainApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using namespace harness;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+const QString kPrompt = QStringLiteral("Рисунок был изменен! Сохранить?");
+
+const QByteArray kQuillFile = "9-cell canopy\r\n"
+                              "Name: Quillwing\r\n"
+                              "Size: 150\r\n"
+                              "Links: \r\n"
+                              "Lines: \r\n"
+                              "Comment: 0\r\n"
+                              "\r\n"
+                              "\r\n"
+                              "  Top:\r\n"
+                              "4T: RED\r\n";
+
+CMainDlg *ShownMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dlg = qobject_cast<CMainDlg *>(w); dlg && dlg->isVisible())
+            return dlg;
+    return nullptr;
+}
+
+QMenu *RecentMenu(CMainDlg &dlg)
+{
+    QAction *item = MenuItem(dlg, kCmdRecentFiles);
+    return item ? item->menu() : nullptr;
+}
+
+// The submenu's items as "text -> path", or "text (disabled)".
+QStringList RecentItems(CMainDlg &dlg)
+{
+    QStringList items;
+    if (QMenu *menu = RecentMenu(dlg))
+        for (const QAction *a : menu->actions())
+            items << (a->isEnabled() ? a->text() + QStringLiteral(" -> ") + a->data().toString()
+                                     : a->text() + QStringLiteral(" (disabled)"));
+    return items;
+}
+
+QAction *RecentItem(CMainDlg &dlg, const QString &path)
+{
+    if (QMenu *menu = RecentMenu(dlg))
+        for (QAction *a : menu->actions())
+            if (a->data().toString() == path)
+                return a;
+    return nullptr;
+}
+
+} // namespace
+
+// «Файл → Последние файлы» through the program's own run, with its dialogs scripted: the designs last
+// saved or opened, kept for the next run, each opening as Open does.
+class RecentDesignsTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RecentDesignsTest(CMainApp &app) : app(app) {}
+
+private:
+    // Runs the program with `script` once its window is up; the run ends by a close request, whose save
+    // prompts the dialogs answer. False when the window never showed.
+    bool Run(ScriptedDialogs &dialogs, const std::function<void(CMainDlg &)> &script)
+    {
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            CMainDlg *dlg = ShownMainWindow();
+            if (!dlg || ran)
+                return;
+            ran = true;
+            poll.stop();
+            Settle();
+            script(*dlg);
+            if (dlg->isVisible())
+                dlg->close();
+        });
+        poll.start(20);
+        app.SetDialogs(&dialogs);
+        app.InitInstance();
+        app.SetDialogs(nullptr);
+        return ran;
+    }
+    QString SettingsFile() const { return config->filePath(QStringLiteral("tovrila/tovrila.conf")); }
+    // The recent designs a settings file of an earlier run holds.
+    void StoreRecent(const QStringList &files)
+    {
+        QSettings settings(QStringLiteral("tovrila"), QStringLiteral("tovrila"));
+        settings.setValue(QStringLiteral("recent/files"), files);
+        settings.sync();
+    }
+
+    CMainApp &app;
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<QTemporaryDir> files;
+
+private slots:
+    void init()
+    {
+        RestorePaletteDefaults();
+        // Each test has settings, a desktop list and designs of its own.
+        config = std::make_unique<QTemporaryDir>();
+        data = std::make_unique<QTemporaryDir>();
+        files = std::make_unique<QTemporaryDir>();
+        QVERIFY(config->isValid() && data->isValid() && files->isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config->path());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data->path()));
+    }
+
+    void theListIsNewestFirstKeepsTenAndOutlivesTheRun()
+    {
+        ScriptedDialogs dialogs;
+        QStringList saved;
+        QStringList first, afterOpen;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            first = RecentItems(dlg);
+            Colour(dlg, "RED", "1T");
+            for (int i = 0; i < 12; ++i) {
+                saved << files->filePath(QStringLiteral("d%1.txt").arg(i));
+                dialogs.saveFiles.push_back(saved.back());
+                MenuItem(dlg, kCmdSave)->trigger();
+            }
+            // Saved again, a design moves to the top instead of standing twice.
+            dialogs.saveFiles.push_back(saved[5]);
+            MenuItem(dlg, kCmdSave)->trigger();
+            dialogs.openFiles.push_back(saved[7]);
+            MenuItem(dlg, kCmdOpen)->trigger();
+            Settle();
+            afterOpen = RecentItems(dlg);
+        }));
+        QCOMPARE(first, QStringList{QStringLiteral("Нет файлов (disabled)")});
+        const QList<int> order{7, 5, 11, 10, 9, 8, 6, 4, 3, 2};
+        QStringList expected;
+        for (qsizetype i = 0; i < order.size(); ++i)
+            expected << (i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("1&0 ")) +
+                            QStringLiteral("d%1.txt -> ").arg(order[i]) + saved[order[i]];
+        QCOMPARE(afterOpen, expected);
+        QCOMPARE(dialogs.unscripted, 0);
+
+        ScriptedDialogs next;
+        QStringList again;
+        QVERIFY(Run(next, [&](CMainDlg &dlg) { again = RecentItems(dlg); }));
+        QCOMPARE(again, expected);
+    }
+
+    void anItemOpensItsDesignAsOpenDoes_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("save"); // the Save dialog's answer; "" when cancelled
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("unchanged") << false << QList<bool>{} << QString() << true;
+        QTest::newRow("changed, No") << true << QList<bool>{false} << QString() << true;
+        QTest::newRow("changed, Yes, saved")
+            << true << QList<bool>{true} << QStringLiteral("before.txt") << true;
+        QTest::newRow("changed, Yes, save cancelled") << true << QList<bool>{true} << QString() << false;
+    }
+    void anItemOpensItsDesignAsOpenDoes()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, save);
+        QFETCH(bool, opened);
+        const QString quill = files->filePath(QStringLiteral("quill.txt"));
+        QVERIFY(WriteAll(quill, kQuillFile));
+        StoreRecent({quill});
+        ScriptedDialogs dialogs;
+        QString caption;
+        QByteArray before;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            if (changed)
+                Colour(dlg, "NBL", "2T");
+            before = Encoded(dlg);
+            for (const bool answer : answers)
+                dialogs.yesNo.push_back(answer);
+            if (!answers.isEmpty() && answers.first())
+                dialogs.saveFiles.push_back(save.isEmpty() ? QString() : files->filePath(save));
+            QAction *item = RecentItem(dlg, quill);
+            QVERIFY(item);
+            item->trigger();
+            Settle();
+            caption = dlg.windowTitle();
+            if (!opened)
+                QCOMPARE(Encoded(dlg), before);
+            // What is left unsaved is let go at the end.
+            for (std::size_t i = 0; i < dlg.Design().UnsavedKinds().size(); ++i)
+                dialogs.yesNo.push_back(false);
+        }));
+        QCOMPARE(dialogs.unscripted, 0);
+        QCOMPARE(dialogs.Count(Kind::OpenFile), 0);
+        QVERIFY(dialogs.Count(Kind::YesNo) >= int(answers.size()));
+        if (!answers.isEmpty())
+            QCOMPARE(dialogs.asked[0].text, kPrompt);
+        QCOMPARE(caption, opened ? QStringLiteral("Tovrila - quill") : QStringLiteral("Tovrila*"));
+        if (!save.isEmpty())
+            QCOMPARE(ReadAll(files->filePath(save)), before);
+    }
+
+    void aDesignThatIsGoneIsSaidSoAndDropped()
+    {
+        const QString gone = files->filePath(QStringLiteral("gone.txt"));
+        const QString kept = files->filePath(QStringLiteral("kept.txt"));
+        QVERIFY(WriteAll(kept, kQuillFile));
+        StoreRecent({gone, kept});
+        ScriptedDialogs dialogs;
+        QStringList before, after;
+        QByteArray design;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            Colour(dlg, "NBL", "2T");
+            design = Encoded(dlg);
+            before = RecentItems(dlg);
+            RecentItem(dlg, gone)->trigger();
+            Settle();
+            after = RecentItems(dlg);
+            QCOMPARE(Encoded(dlg), design);
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
+            dialogs.yesNo.push_back(false);
+        }));
+        QCOMPARE(before, (QStringList{"&1 gone.txt -> " + gone, "&2 kept.txt -> " + kept}));
+        // Nothing is asked about the work it would not replace; the box says the file is gone.
+        QCOMPARE(int(dialogs.asked[0].kind), int(Kind::Message));
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("Ошибка"));
+        QCOMPARE(dialogs.asked[0].caption, QStringLiteral("Не удается открыть файл!"));
+        QCOMPARE(dialogs.asked[0].detail,
+                 QStringLiteral("gone.txt: Файла больше нет, он убран из списка последних файлов."));
+        QCOMPARE(after, QStringList{"&1 kept.txt -> " + kept});
+        QCOMPARE(QSettings(QStringLiteral("tovrila"), QStringLiteral("tovrila"))
+                     .value("recent/files")
+                     .toStringList(),
+                 QStringList{kept});
+        QCOMPARE(dialogs.unscripted, 0);
+    }
+
+    void aBrokenSettingsFileIsIgnoredAndKept()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+        const QByteArray broken =
+            "[recent\nfiles=" + files->filePath(QStringLiteral("old.txt")).toUtf8() + "\n\x01\xff\n";
+        QVERIFY(WriteAll(SettingsFile(), broken));
+        const QString wing = files->filePath(QStringLiteral("wing.txt"));
+        ScriptedDialogs dialogs;
+        QStringList first, afterSave;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            first = RecentItems(dlg);
+            Colour(dlg, "RED", "1T");
+            dialogs.saveFiles.push_back(wing);
+            MenuItem(dlg, kCmdSave)->trigger();
+            Settle();
+            afterSave = RecentItems(dlg);
+        }));
+        QCOMPARE(first, QStringList{QStringLiteral("Нет файлов (disabled)")});
+        // The list still works for the run; the file is not written over.
+        QCOMPARE(afterSave, QStringList{"&1 wing.txt -> " + wing});
+        QCOMPARE(ReadAll(SettingsFile()), broken);
+        QVERIFY(QFileInfo(wing).isFile());
+    }
+
+    void savedAndOpenedDesignsReachTheDesktopList()
+    {
+        const QString list = data->filePath(QStringLiteral("recently-used.xbel"));
+        const QByteArray other =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<xbel version=\"1.0\" "
+            "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+            "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+            "<bookmark href=\"file:///home/user/notes.txt\" added=\"2026-01-02T10:00:00Z\" "
+            "modified=\"2026-01-02T10:00:00Z\" visited=\"2026-01-02T10:00:00Z\"/></xbel>\n";
+        QVERIFY(WriteAll(list, other));
+        const QString wing = files->filePath(QStringLiteral("крыло 7.txt"));
+        const QString quill = files->filePath(QStringLiteral("quill.txt"));
+        QVERIFY(WriteAll(quill, kQuillFile));
+        ScriptedDialogs dialogs;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            Colour(dlg, "RED", "1T");
+            dialogs.saveFiles.push_back(wing);
+            MenuItem(dlg, kCmdSave)->trigger();
+            dialogs.openFiles.push_back(quill);
+            MenuItem(dlg, kCmdOpen)->trigger();
+        }));
+        const QByteArray after = ReadAll(list);
+        for (const QString &path : {wing, quill})
+            QVERIFY2(after.contains("href=\"" +
+                                    QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "\""),
+                     after.constData());
+        QVERIFY(after.contains("href=\"file:///home/user/notes.txt\" added=\"2026-01-02T10:00:00Z\""));
+        QCOMPARE(after.count("name=\"Tovrila\""), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    CMainApp app(argc, argv);
+    RecentDesignsTest test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "RecentDesignsTest.moc"

@@ -1,0 +1,329 @@
+#include "MainWindowHarness.h"
+#include "app/MainApp.h"
+#include "window/RecoveryCopy.h"
+#include "window/RecoveryStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace harness;
+using Kind = ScriptedDialogs::Kind;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kOffer = QStringLiteral("Восстановить несохранённый рисунок?");
+const QString kOfferCaption = QStringLiteral("Восстановление");
+const QString kPrompt = QStringLiteral("Рисунок был изменен! Сохранить?");
+
+const QByteArray kQuillFile = "9-cell canopy\r\n"
+                              "Name: Quillwing\r\n"
+                              "Size: 150\r\n"
+                              "Links: \r\n"
+                              "Lines: \r\n"
+                              "Comment: 0\r\n"
+                              "\r\n"
+                              "\r\n"
+                              "  Top:\r\n"
+                              "4T: RED\r\n";
+
+CMainDlg *ShownMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dlg = qobject_cast<CMainDlg *>(w); dlg && dlg->isVisible())
+            return dlg;
+    return nullptr;
+}
+
+int DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A design of both kinds and every order detail, and the copy a run of `owner` kept of it.
+struct LeftDesign {
+    RecoveryCopy copy;
+    QByteArray seven;
+    QByteArray nine;
+    OrderDetails details;
+    QImage sevenShown;
+    QImage nineShown;
+};
+
+LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
+{
+    ScriptedDialogs dialogs;
+    CMainDlg dlg(dialogs);
+    LeftDesign left;
+    if (!Show(dlg))
+        return left;
+    Colour(dlg, "RED", "1T");
+    Colour(dlg, "GOL", " 1R");
+    ClickTab(dlg, kNineCell);
+    Colour(dlg, "NBL", "5T");
+    Colour(dlg, "LEM", "SL");
+    EditDetails(dlg, [](OrderDetails &d) {
+        d = {"Arcwing \xc0\xff", "170", "Dacron ", "Soft", "two\r\nlines\r\n", 2, 1};
+    });
+    left.copy = CopyOfDesign(dlg.Design(), owner);
+    left.details = dlg.Details();
+    left.nine = Encoded(dlg);
+    left.nineShown = DrawingArea(dlg);
+    ClickTab(dlg, kSevenCell);
+    left.seven = Encoded(dlg);
+    left.sevenShown = DrawingArea(dlg);
+    return left;
+}
+
+} // namespace
+
+// The recovery copy through the program's own run: kept after a change but never on the click, gone
+// when nothing is unsaved and at a normal end, and what a run that is gone left is offered at start.
+class RecoveryTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RecoveryTest(CMainApp &app) : app(app) {}
+
+private:
+    static constexpr auto kDelay = 100ms;
+
+    bool Run(ScriptedDialogs &dialogs, const std::function<void(CMainDlg &)> &script,
+             const QString &file = {})
+    {
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            CMainDlg *dlg = ShownMainWindow();
+            if (!dlg || ran)
+                return;
+            ran = true;
+            poll.stop();
+            Settle();
+            script(*dlg);
+            if (dlg->isVisible())
+                dlg->close();
+        });
+        poll.start(20);
+        app.SetDialogs(&dialogs);
+        app.SetStartFile(file);
+        app.InitInstance();
+        app.SetDialogs(nullptr);
+        app.SetStartFile({});
+        return ran;
+    }
+    QString Folder() const { return state->filePath(QStringLiteral("tovrila")); }
+    // The recovery copies in the folder, and anything else left there.
+    QStringList Left() const
+    {
+        return QDir(Folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+    }
+    QString LeaveCopy(const RecoveryCopy &copy, const char *name = "recovery-12-0000abcd")
+    {
+        const QString path = Folder() + QLatin1Char('/') + QLatin1String(name);
+        return QDir().mkpath(Folder()) && WriteAll(path, QByteArray::fromStdString(EncodeRecoveryCopy(copy)))
+                   ? path
+                   : QString();
+    }
+    std::optional<RecoveryCopy> OwnCopy() const
+    {
+        const QStringList left = Left();
+        if (left.size() != 1)
+            return std::nullopt;
+        return DecodeRecoveryCopy(ReadAll(Folder() + QLatin1Char('/') + left[0]).toStdString());
+    }
+
+    CMainApp &app;
+    std::unique_ptr<QTemporaryDir> state;
+    const ProcessIdentity self = ThisProcess();
+
+private slots:
+    void init()
+    {
+        RestorePaletteDefaults();
+        state = std::make_unique<QTemporaryDir>();
+        QVERIFY(state->isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state->path()));
+        app.SetRecoveryDelay(kDelay);
+    }
+
+    void theCopyIsKeptWhileWorkIsUnsavedAndWrittenOffTheClick()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            Colour(dlg, "RED", "1T");
+            // The click only marks the design changed; the copy comes a moment later.
+            QVERIFY(Left().isEmpty());
+            QTRY_VERIFY(OwnCopy().has_value());
+            QCOMPARE(*OwnCopy(), CopyOfDesign(dlg.Design(), self));
+            QVERIFY(Left()[0].startsWith(QStringLiteral("recovery-%1-").arg(::getpid())));
+
+            ClickTab(dlg, kNineCell);
+            Colour(dlg, "GOL", "2T");
+            QTRY_COMPARE(OwnCopy()->unsaved, (std::array<bool, 2>{true, true}));
+            QCOMPARE(*OwnCopy(), CopyOfDesign(dlg.Design(), self));
+
+            // Saved, the nine-cell kind holds no unsaved work; the seven-cell kind still does.
+            dialogs.saveFiles.push_back(state->filePath(QStringLiteral("nine.txt")));
+            MenuItem(dlg, kCmdSave)->trigger();
+            QTRY_COMPARE(OwnCopy()->unsaved, (std::array<bool, 2>{true, false}));
+            // Cleared, the seven-cell kind is what a fresh run holds: nothing unsaved is left, nor the copy.
+            ClickTab(dlg, kSevenCell);
+            ClickButton(dlg, kIdClear);
+            QVERIFY(!dlg.IsModified());
+            QTRY_VERIFY(Left().isEmpty());
+
+            Colour(dlg, "BLK", "SL");
+            QTRY_VERIFY(OwnCopy().has_value());
+            dialogs.yesNo.push_back(false);
+        }));
+        // A normal end leaves no copy.
+        QCOMPARE(Left(), QStringList());
+        QCOMPARE(dialogs.unscripted, 0);
+    }
+
+    void aCopyLeftByARunThatIsGoneIsOffered_data()
+    {
+        QTest::addColumn<bool>("take");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void aCopyLeftByARunThatIsGoneIsOffered()
+    {
+        QFETCH(bool, take);
+        const LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        QVERIFY(!left.seven.isEmpty());
+        const QString path = LeaveCopy(left.copy);
+        QVERIFY(!path.isEmpty());
+        ScriptedDialogs dialogs;
+        dialogs.yesNo.push_back(take);
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            QCOMPARE(dialogs.Count(Kind::YesNo), 1);
+            QCOMPARE(dialogs.asked[0].text, kOffer);
+            QCOMPARE(dialogs.asked[0].caption, kOfferCaption);
+            // Taken or declined, the copy left behind is gone; a taken one is this run's own at once.
+            QVERIFY(!QFileInfo::exists(path));
+            if (!take) {
+                QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
+                QVERIFY(!dlg.IsModified());
+                QVERIFY(Left().isEmpty());
+                return;
+            }
+            QCOMPARE(Left().size(), 1);
+            QCOMPARE(*OwnCopy(), CopyOfDesign(dlg.Design(), self));
+            // Both kinds and the details come back byte for byte, as unsaved work of no file.
+            QCOMPARE(dlg.CurrentKind(), kNineCell);
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
+            QVERIFY(dlg.Details() == left.details);
+            QCOMPARE(Encoded(dlg), left.nine);
+            // The window shows what the run that is gone showed.
+            Settle();
+            QCOMPARE(DrawingArea(dlg), left.nineShown);
+            ClickTab(dlg, kSevenCell);
+            QCOMPARE(Encoded(dlg), left.seven);
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
+            QCOMPARE(DrawingArea(dlg), left.sevenShown);
+            QVERIFY(dlg.Design().FilePath(kSevenCell).empty() && dlg.Design().FilePath(kNineCell).empty());
+            QVERIFY(!dlg.Design().CanUndo());
+            // Leaving asks about both kinds.
+            dialogs.yesNo.push_back(false);
+            dialogs.yesNo.push_back(false);
+        }));
+        QCOMPARE(dialogs.Count(Kind::YesNo), take ? 3 : 1);
+        QVERIFY(dialogs.AllAnswersUsed());
+        QCOMPARE(dialogs.unscripted, 0);
+        QCOMPARE(Left(), QStringList());
+    }
+
+    void aCopyOfARunStillOpenIsLeftAlone()
+    {
+        QProcess other;
+        other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(other.waitForStarted());
+        const LeftDesign left = MakeLeftDesign({int(other.processId()), self.bootId, 0});
+        const QString path = LeaveCopy(left.copy);
+        const QByteArray bytes = ReadAll(path);
+        ScriptedDialogs dialogs;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(!dlg.IsModified()); }));
+        other.kill();
+        other.waitForFinished();
+        QCOMPARE(dialogs.Count(Kind::YesNo), 0);
+        QCOMPARE(ReadAll(path), bytes);
+    }
+
+    void aCopyThatCannotBeWrittenChangesNothingTheUserSees()
+    {
+        // The state folder cannot be made: a file stands where a folder on its way would be.
+        QVERIFY(WriteAll(state->filePath(QStringLiteral("tovrila")), "a file"));
+        ScriptedDialogs dialogs;
+        QStringList captions;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            Colour(dlg, "RED", "1T");
+            // Long enough for the copy to have been tried several times.
+            QTest::qWait(10 * int(kDelay.count()));
+            captions << dlg.windowTitle();
+            Colour(dlg, "GOL", "2T");
+            QTest::qWait(10 * int(kDelay.count()));
+            captions << dlg.windowTitle();
+            QVERIFY(dlg.IsModified());
+            dialogs.yesNo.push_back(false);
+        }));
+        QCOMPARE(captions, (QStringList{"Tovrila*", "Tovrila*"}));
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+        QCOMPARE(dialogs.Count(Kind::YesNo), 1);
+        QCOMPARE(dialogs.asked[0].text, kPrompt);
+        QCOMPARE(ReadAll(state->filePath(QStringLiteral("tovrila"))), QByteArray("a file"));
+    }
+
+    void theOfferComesBeforeTheStartFile()
+    {
+        const LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        LeaveCopy(left.copy);
+        QTemporaryDir dir;
+        const QString quill = dir.filePath(QStringLiteral("quill.txt"));
+        QVERIFY(WriteAll(quill, kQuillFile));
+        ScriptedDialogs dialogs;
+        // Taken, the work is asked about, each kind, before the start file replaces it; the seven-cell
+        // kind stays unsaved and is asked about again at the end.
+        dialogs.yesNo = {true, false, false, false};
+        QVERIFY(Run(
+            dialogs,
+            [&](CMainDlg &dlg) {
+                QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - quill"));
+                // The file brought its order details; the seven-cell colours are the recovered ones.
+                QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Quillwing"));
+                QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
+                QCOMPARE(PanelColour(dlg, kSevenCell, " 1R"), PictureColour("GOL"));
+                QCOMPARE(dlg.Design().UnsavedKinds(), std::vector<CanopyKind>{kSevenCell});
+            },
+            quill));
+        QCOMPARE(dialogs.Count(Kind::YesNo), 4);
+        QCOMPARE(dialogs.asked[0].text, kOffer);
+        for (std::size_t i = 1; i < 4; ++i)
+            QCOMPARE(dialogs.asked[i].text, kPrompt);
+        QVERIFY(dialogs.AllAnswersUsed());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    CMainApp app(argc, argv);
+    RecoveryTest test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "RecoveryTest.moc"
