@@ -1,5 +1,6 @@
 #include "app/BatchPrinter.h"
 
+#include "app/DesignThumbnail.h"
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "design/DesignPicture.h"
@@ -15,12 +16,10 @@
 namespace {
 
 // The file states when it was made, which Qt takes from the clock; a fixed date replaces it so the same
-// call makes the same bytes.
-bool StampCreationDate(std::string &pdf, std::tm localTime)
+// call makes the same bytes. The date is local time, which states its own offset from UTC.
+bool StampCreationDate(std::string &pdf, const std::tm &localTime)
 {
-    const std::time_t time = std::mktime(&localTime);
-    std::tm utc{};
-    return time != -1 && gmtime_r(&time, &utc) && ReplacePdfCreationDate(pdf, utc);
+    return StampPdfCreationDate(pdf, localTime, localTime.tm_gmtoff);
 }
 
 } // namespace
@@ -67,13 +66,15 @@ std::string BatchPrinter::WriteForm(const std::string &path)
         return PrintFormOn(draft, design->Details(), design->Canopies(), design->ShownKind(), formDate);
     };
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
-    return WriteFormFile(disk, printer, QString::fromStdString(path), print, stamp).toStdString();
+    return WriteFormFile(disk, printer, path, print, stamp).toStdString();
 }
 
 std::string BatchPrinter::WritePicture(const std::string &path)
 {
     const std::string png =
-        DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
+        thumbnailSize > 0
+            ? DesignThumbnailPng(design->Surface(), design->ShownKind(), design->Canopies(), thumbnailSize)
+            : DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
     if (png.empty())
         return FileErrorReason(EIO);
     return disk.Replace(path, png);

@@ -17,14 +17,17 @@ class CCanopyDesign;
 class BatchPrinter : public BatchShell
 {
 public:
-    // Forms are dated `fixedDate`, and so is the creation date their files state; without one, by the
-    // clock as the run starts.
+    // Forms are dated `fixedDate`, a local time as mktime leaves it (its offset from UTC set), and so is
+    // the creation date their files state; without one, by the clock as the run starts.
     BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureScale);
     ~BatchPrinter() override;
 
     std::string OpenDesign(const std::string &path) override;
     std::string WriteForm(const std::string &path) override;
     std::string WritePicture(const std::string &path) override;
+    // From now on the picture is the thumbnail a file manager shows: scaled to fit a square of `size`
+    // pixels.
+    void MakeThumbnails(int size) { thumbnailSize = size; }
 
 private:
     // One for the whole run, so each output folder is searched for leftovers of killed runs once.
@@ -34,4 +37,5 @@ private:
     std::tm formDate{};
     bool dateFixed;
     int pictureScale;
+    int thumbnailSize = 0;
 };

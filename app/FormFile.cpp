@@ -19,7 +19,7 @@ namespace {
 class Draft
 {
 public:
-    Draft(DesignDisk &disk, const QString &target, FormDraft where)
+    Draft(DesignDisk &disk, const std::string &target, FormDraft where)
     {
         if (where == FormDraft::InMemory) {
             fd = ::memfd_create("tovrila-form", MFD_CLOEXEC);
@@ -31,7 +31,7 @@ public:
                 fd = -1;
             }
         }
-        reason = disk.CreateDraft(QFile::encodeName(target).toStdString(), path);
+        reason = disk.CreateDraft(target, path);
         onDisk = reason.empty();
     }
     ~Draft()
@@ -90,6 +90,13 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
                       const std::function<bool(QPrinter &)> &print,
                       const std::function<bool(std::string &)> &finish, FormDraft where)
 {
+    return WriteFormFile(disk, printer, QFile::encodeName(path).toStdString(), print, finish, where);
+}
+
+QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const std::string &path,
+                      const std::function<bool(QPrinter &)> &print,
+                      const std::function<bool(std::string &)> &finish, FormDraft where)
+{
     std::string pdf;
     {
         const Draft draft(disk, path, where);
@@ -97,7 +104,7 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
             return QString::fromStdString(draft.reason);
         printer.setOutputFileName(QFile::decodeName(draft.path.c_str()));
         const bool printed = print(printer);
-        printer.setOutputFileName(path);
+        printer.setOutputFileName(QFile::decodeName(path.c_str()));
         if (!printed)
             return QString::fromUtf8(FileErrorReason(EIO));
         if (const int error = draft.Read(pdf); error != 0)
@@ -105,5 +112,5 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
     }
     if (!IsWholePdf(pdf) || (finish && !finish(pdf)))
         return QString::fromUtf8(FileErrorReason(EIO));
-    return QString::fromStdString(disk.Replace(QFile::encodeName(path).toStdString(), pdf));
+    return QString::fromStdString(disk.Replace(path, pdf));
 }

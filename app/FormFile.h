@@ -22,3 +22,9 @@ QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const QString &path,
                       const std::function<bool(QPrinter &)> &print,
                       const std::function<bool(std::string &)> &finish = {},
                       FormDraft where = FormDraft::InMemory);
+// The same for a path given as the bytes of its name, as the command line takes it: a name that is no
+// UTF-8 is written as it was given.
+QString WriteFormFile(DesignDisk &disk, QPrinter &printer, const std::string &path,
+                      const std::function<bool(QPrinter &)> &print,
+                      const std::function<bool(std::string &)> &finish = {},
+                      FormDraft where = FormDraft::InMemory);

@@ -1,31 +1,84 @@
 #include "app/BatchPrinter.h"
+#include "app/BatchWorker.h"
 #include "app/CommandLine.h"
 #include "app/MainApp.h"
+#include "app/PrivateRuntimeFolder.h"
+#include "app/UiLanguage.h"
 #include "design/BatchRun.h"
+#include "design/FileErrorReason.h"
+#include "design/QuotedFileName.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Set(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+
+int RunBatchLine(const CommandLine &line)
+{
+    // The files of a batch run are made without a window, so no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateRuntimeFolder runtime;
+    if (const FolderFailure failure = MakeOutputFolders(line.folders); failure.error != 0) {
+        std::cerr << "tovrila: " << QuotedFileName(failure.folder) << ": " << FileErrorReason(failure.error)
+                  << '\n';
+        return 1;
+    }
+    const int processes = line.processes > 0 ? line.processes : UsableProcessors();
+    const auto makeShell = [&line]() -> std::unique_ptr<BatchShell> {
+        return std::make_unique<BatchWorker>(line.date, line.scale);
+    };
+    const QString lost =
+        UiText("CommandLine", QT_TRANSLATE_NOOP("CommandLine", "процесс, который делал его файлы, "
+                                                               "завершился, не закончив их"));
+    return RunBatchInProcesses(line.jobs, processes, makeShell, std::cerr, lost.toStdString());
+}
+
+// A thumbnail needs no application object: the picture is drawn and scaled without one, so no display,
+// runtime folder or font is looked for, and nothing is written but the thumbnail.
+int RunThumbnailLine(const CommandLine &line)
+{
+    BatchPrinter printer(std::nullopt, 1);
+    printer.MakeThumbnails(line.thumbnailSize);
+    return RunBatch(line.jobs, printer, std::cerr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLine line = ParseCommandLine(arguments, QStringLiteral(TOVRILA_VERSION));
-    if (line.action == CommandLine::Action::Exit) {
-        std::fputs(line.text.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+    // The arguments are taken as the bytes they are: a file's name need not be UTF-8.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    LoadUiTranslations(SystemUiLanguage());
+    ProgramSetting setting;
+    setting.version = QStringLiteral(TOVRILA_VERSION);
+    setting.copyright = QStringLiteral(TOVRILA_COPYRIGHT);
+    setting.display = Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
+    const CommandLine line = ParseCommandLine(arguments, setting);
+    switch (line.action) {
+    case CommandLine::Action::Exit:
+        std::fputs(line.text.toUtf8().constData(), line.status == 0 ? stdout : stderr);
         return line.status;
+    case CommandLine::Action::Batch:
+        return RunBatchLine(line);
+    case CommandLine::Action::Thumbnail:
+        return RunThumbnailLine(line);
+    case CommandLine::Action::Run:
+        break;
     }
-    // The files of a batch run are made without a window, so no display is needed.
-    if (line.action == CommandLine::Action::Batch)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
     CMainApp app(argc, argv);
-    if (line.action == CommandLine::Action::Batch) {
-        BatchPrinter shell(line.date, line.scale);
-        return RunBatch(line.jobs, shell, std::cerr);
-    }
-    app.SetStartFile(line.startFile);
+    app.SetStartFile(QFile::decodeName(line.startFile.c_str()));
     app.InitInstance();
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,24 +28,69 @@ struct BatchJob {
     std::string picture;
 };
 
+// Why a request cannot be carried out, with the files it names, for the shell to word.
+struct BatchRefusal {
+    enum class Reason {
+        None,
+        NothingToMake,           // neither output asked for
+        NoDesign,                // no design given
+        SeveralDesignsToOneFile, // `file` is the output, `form` tells which
+        GivenTwice,              // the design `file` was given before as `first` (perhaps the same name)
+        OverItsDesign,           // the output `file` is the design `first` of the call
+        WrittenTwice,            // the output `file` was named `first` before, or is made from the
+                                 // designs `first` and `second`
+        OverADesign,             // the output `file` is a design; `form` tells which output it is
+    };
+    Reason reason = Reason::None;
+    std::string file;
+    std::string first;
+    std::string second;
+    bool form = false;
+
+    explicit operator bool() const { return reason != Reason::None; }
+};
+
 struct BatchPlan {
     std::vector<BatchJob> jobs;
-    std::string error; // why the request cannot be carried out; then there are no jobs
+    // The output folders, each once, in the order given: made with their parents before the first job.
+    std::vector<std::string> folders;
+    BatchRefusal refusal; // when set there are no jobs
 };
 
 // The jobs in the order the designs were given. Refused: no design, no output, several designs for an
 // output that is not a folder, two files of the call that are one file however their paths are written
 // (the same device and inode, or the same place once links are followed), so that no output ever
 // replaces another output or a design of the same call, and an output that is already a design (its
-// file begins with a kind line), as when the output's name was left out. The refusal is one line that
-// names the files.
+// file begins with a kind line), as when the output's name was left out.
 BatchPlan PlanBatch(const BatchRequest &request);
 
 // The output's file for a design: the folder joined with the design's name without its folder and its
 // last extension, and `extension`; or the output itself when it is a file.
 std::string OutputPath(const BatchOutput &output, const std::string &design, const std::string &extension);
 
+// Makes each folder with the parents it lacks, as mkdir -p does. The first that cannot be made, with
+// the errno value of why, and the rest are not tried; an error of 0 when all exist.
+struct FolderFailure {
+    std::string folder;
+    int error = 0;
+};
+FolderFailure MakeOutputFolders(const std::vector<std::string> &folders);
+
 // Runs the jobs one after the other: a design that cannot be read makes nothing, and each failure is one
-// line on `errors`, "tovrila: DESIGN: REASON" or "tovrila: DESIGN: OUTPUT: REASON". 0 when every design
-// was read and every output written, else 1.
+// line on `errors`, "tovrila: DESIGN: REASON" or "tovrila: DESIGN: OUTPUT: REASON", the files' names
+// quoted as GNU tools quote them when they hold a line break or other such character. 0 when every
+// design was read and every output written, else 1.
 int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream &errors);
+
+// The same run in `processes` processes at once, each with a shell of its own made by `makeShell` in
+// that process, which takes the next job not yet taken. The files are the same as those of RunBatch,
+// and the error output too, line for line in the order of the jobs, each job's lines written as soon
+// as those of every job before it are. A job whose process ends before it reports is a failure, its
+// line "tovrila: DESIGN: " and `lostReason`. One process, or one job, runs here without a process of its
+// own. Forks: to be called while this process runs a single thread.
+int RunBatchInProcesses(const std::vector<BatchJob> &jobs, int processes,
+                        const std::function<std::unique_ptr<BatchShell>()> &makeShell, std::ostream &errors,
+                        const std::string &lostReason);
+
+// The number of processors this process may run on.
+int UsableProcessors();

@@ -10,6 +10,9 @@
 # The bare program is looked for in the bench folder of the program's build folder unless it is named.
 # TOVRILA_BENCH_CORE picks the core (the last one the script may run on by default); with
 # TOVRILA_BATCH_PERF=FILE one more run of the program is recorded by `perf record -g` into FILE.
+# With TOVRILA_BATCH_CORES=A,B,C,D the program also runs pinned to those cores, in turn with --jobs 1
+# and with its default of one job per core it may use, and the script prints the second's designs per
+# second over the first's; TOVRILA_BATCH_ONLY_JOBS=1 leaves out the one-core runs.
 set -u
 [ $# -ge 1 ] || { echo "usage: $0 TOVRILA_BINARY [COUNT] [RUNS] [BARE_BINARY]" >&2; exit 2; }
 BINARY=$(realpath "$1")
@@ -20,6 +23,8 @@ BARE=$(realpath -m "${4:-$(dirname "$BINARY")/../bench/batch_bare}")
 [ -x "$BARE" ] || { echo "no bare program at $BARE: build the batch_bare target" >&2; exit 2; }
 CORE=${TOVRILA_BENCH_CORE:-$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')}
 PERF_FILE=${TOVRILA_BATCH_PERF:-}
+CORES=${TOVRILA_BATCH_CORES:-}
+ONLY_JOBS=${TOVRILA_BATCH_ONLY_JOBS:-}
 if [ -n "$PERF_FILE" ] && ! command -v perf >/dev/null; then
     echo "TOVRILA_BATCH_PERF needs perf (Debian package linux-perf)" >&2
     exit 2
@@ -28,7 +33,7 @@ fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-python3 - "$BINARY" "$BARE" "$COUNT" "$RUNS" "$CORE" "$WORK" "$PERF_FILE" <<'PYTHON'
+python3 - "$BINARY" "$BARE" "$COUNT" "$RUNS" "$CORE" "$WORK" "$PERF_FILE" "$CORES" "$ONLY_JOBS" <<'PYTHON'
 import os
 import resource
 import shutil
@@ -37,7 +42,7 @@ import subprocess
 import sys
 import time
 
-binary, bare, count, runs, core, work, perf_file = sys.argv[1:8]
+binary, bare, count, runs, core, work, perf_file, cores, only_jobs = sys.argv[1:10]
 count, runs = int(count), int(runs)
 CODES = ("BBY MAG NEP WAT TGR LEM YEL GOL LGR KGR JAD WHT LBL TUR RBL NBL RED SIL BLK ORN").split()
 NAMES = {
@@ -83,12 +88,14 @@ sample = os.path.join(sample_dir, "wing00000.png")
 
 
 def command(program, out):
-    if program == "program":
-        return [binary, "--print-pdf", out + "/", "--export-png", out + "/", "--date", DATE] + designs
-    return [bare, out, sample] + designs
+    if program == "bare":
+        return [bare, out, sample] + designs
+    # "program" takes its default number of jobs: one per core it may run on.
+    jobs = ["--jobs", "1"] if program == "one job" else []
+    return [binary, *jobs, "--print-pdf", out + "/", "--export-png", out + "/", "--date", DATE] + designs
 
 
-def run(program, prefix=()):
+def run(program, prefix=(), pinned=core):
     out = os.path.join(work, "out")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
@@ -96,7 +103,7 @@ def run(program, prefix=()):
     os.sync()
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    done = subprocess.run([*prefix, "taskset", "-c", core, *command(program, out)], env=env,
+    done = subprocess.run([*prefix, "taskset", "-c", pinned, *command(program, out)], env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.monotonic() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -108,21 +115,34 @@ def run(program, prefix=()):
     return wall, cpu
 
 
-print(f"{count} designs, core {core}, {runs} runs of each")
-times = {"program": [], "bare": []}
-for r in range(1, runs + 1):
-    # In turn, so that whatever else the machine does weighs on both alike.
-    for program in ("program", "bare") if r % 2 else ("bare", "program"):
-        wall, cpu = run(program)
-        times[program].append(wall)
-        print(f"run {r}: {program:7} {wall:7.2f} s  {count / wall:6.1f} designs/s  CPU/wall {cpu / wall:.2f}")
-rates = {}
-for program in ("program", "bare"):
-    t = times[program]
-    rates[program] = count / statistics.median(t)
-    print(f"{program:7}: median {statistics.median(t):.2f} s (min {min(t):.2f}, max {max(t):.2f}), "
-          f"{rates[program]:.1f} designs/s (min {count / max(t):.1f}, max {count / min(t):.1f})")
-print(f"program designs/s over the bare program's: {rates['program'] / rates['bare']:.2f}")
+def report(times):
+    rates = {}
+    for program, t in times.items():
+        rates[program] = count / statistics.median(t)
+        print(f"{program:9}: median {statistics.median(t):.2f} s (min {min(t):.2f}, max {max(t):.2f}), "
+              f"{rates[program]:.1f} designs/s (min {count / max(t):.1f}, max {count / min(t):.1f})")
+    return rates
+
+
+def compare(first, second, pinned, where):
+    print(f"{count} designs, {where}, {runs} runs of each")
+    times = {first: [], second: []}
+    for r in range(1, runs + 1):
+        # In turn, so that whatever else the machine does weighs on both alike.
+        for program in (first, second) if r % 2 else (second, first):
+            wall, cpu = run(program, pinned=pinned)
+            times[program].append(wall)
+            print(f"run {r}: {program:9} {wall:7.2f} s  {count / wall:6.1f} designs/s  CPU/wall {cpu / wall:.2f}")
+    return report(times)
+
+
+if not only_jobs:
+    rates = compare("program", "bare", core, f"core {core}")
+    print(f"program designs/s over the bare program's: {rates['program'] / rates['bare']:.2f}")
+if cores:
+    rates = compare("one job", "program", cores, f"cores {cores}")
+    print(f"program's default jobs on cores {cores}, designs/s over one job's: "
+          f"{rates['program'] / rates['one job']:.2f}")
 
 if perf_file:
     wall, _ = run("program", ("perf", "record", "-g", "-o", perf_file, "--"))

@@ -12,4 +12,253 @@
         <translation>Fabric palette</translation>
     </message>
 </context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>По команде «tovrila --help» можно получить дополнительную информацию.</source>
+        <translation>Try &apos;tovrila --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>tovrila: для параметра «%1» требуется аргумент</source>
+        <translation>tovrila: option &apos;%1&apos; requires an argument</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>tovrila: нераспознанный параметр «%1»</source>
+        <translation>tovrila: unrecognized option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>tovrila: двусмысленный параметр «%1»; возможные варианты: %2</source>
+        <translation>tovrila: option &apos;%1&apos; is ambiguous; possibilities: %2</translation>
+    </message>
+    <message>
+        <source>tovrila: для параметра «%1» нельзя использовать аргумент</source>
+        <translation>tovrila: option &apos;%1&apos; doesn&apos;t allow an argument</translation>
+    </message>
+    <message>
+        <source>tovrila: неверный ключ — «%1»</source>
+        <translation>tovrila: invalid option -- &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>tovrila: ключ должен использоваться с аргументом — «%1»</source>
+        <translation>tovrila: option requires an argument -- &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
+  или:  tovrila --print-pdf=ВЫХОД [--export-png=ВЫХОД] [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
+</source>
+        <translation>Usage: tovrila [OPTION]... [FILE]
+  or:  tovrila --print-pdf=OUTPUT [--export-png=OUTPUT] [OPTION]... FILE...
+  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
+</translation>
+    </message>
+    <message>
+        <source>Tovrila: выбор цветов ткани купола-крыла.</source>
+        <translation>Tovrila: the fabric colours of a ram-air canopy.</translation>
+    </message>
+    <message>
+        <source>Без параметров открывает главное окно, а в нём ФАЙЛ рисунка купола, если он указан.</source>
+        <translation>With no option, opens the main window, and the design FILE in it when one is given.</translation>
+    </message>
+    <message>
+        <source>С --print-pdf или --export-png делает файлы каждого ФАЙЛА без окна и завершается: с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет (каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по файлу на каждый рисунок, названному по нему; такая папка создаётся вместе с недостающими.</source>
+        <translation>With --print-pdf or --export-png, makes the files of every FILE without a window and exits: 0 when every design was read and written, 1 when one was not (each failure is named on the error output), 2 on a wrong command line. An OUTPUT ending in / (or an existing folder) takes one file per design, named after it; such a folder is made with any parents it lacks.</translation>
+    </message>
+    <message>
+        <source>С --thumbnail записывает в файл PNG МИНИАТЮРА миниатюру ФАЙЛА (пути или адреса file://), какой её показывает файловый менеджер.</source>
+        <translation>With --thumbnail, writes the thumbnail of FILE (a path or a file:// URI) to the PNG file THUMBNAIL, as a file manager shows it.</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>-h, --help</source>
+        <translation>-h, --help</translation>
+    </message>
+    <message>
+        <source>показать эту справку и выйти</source>
+        <translation>display this help and exit</translation>
+    </message>
+    <message>
+        <source>-v, --version</source>
+        <translation>-v, --version</translation>
+    </message>
+    <message>
+        <source>показать версию и выйти</source>
+        <translation>output version information and exit</translation>
+    </message>
+    <message>
+        <source>    --print-pdf=ВЫХОД</source>
+        <translation>    --print-pdf=OUTPUT</translation>
+    </message>
+    <message>
+        <source>записать бланк заказа каждого рисунка в файл PDF</source>
+        <translation>write the order form of each design to a PDF file</translation>
+    </message>
+    <message>
+        <source>    --export-png=ВЫХОД</source>
+        <translation>    --export-png=OUTPUT</translation>
+    </message>
+    <message>
+        <source>записать изображение каждого рисунка в файл PNG</source>
+        <translation>write the picture of each design to a PNG file</translation>
+    </message>
+    <message>
+        <source>    --scale=N</source>
+        <translation>    --scale=N</translation>
+    </message>
+    <message>
+        <source>пикселей изображения на пиксель окна, от 1 до 16 (по умолчанию 4)</source>
+        <translation>pixels of the picture per pixel of the window, 1 to 16 (default 4)</translation>
+    </message>
+    <message>
+        <source>    --date=ДАТА</source>
+        <translation>    --date=DATE</translation>
+    </message>
+    <message>
+        <source>дата на бланках вместо показаний часов: местное время вида «2026-03-14 09:30», годы с 1970 по 9999</source>
+        <translation>the date the forms print instead of the clock&apos;s: a local time such as &quot;2026-03-14 09:30&quot;, the years 1970 to 9999</translation>
+    </message>
+    <message>
+        <source>-j, --jobs=N</source>
+        <translation>-j, --jobs=N</translation>
+    </message>
+    <message>
+        <source>делать N рисунков одновременно (по умолчанию столько, сколько процессоров доступно программе)</source>
+        <translation>make N designs at once (default: as many as the processors the program may use)</translation>
+    </message>
+    <message>
+        <source>    --thumbnail</source>
+        <translation>    --thumbnail</translation>
+    </message>
+    <message>
+        <source>записать миниатюру ФАЙЛА</source>
+        <translation>write the thumbnail of FILE</translation>
+    </message>
+    <message>
+        <source>-s, --size=РАЗМЕР</source>
+        <translation>-s, --size=SIZE</translation>
+    </message>
+    <message>
+        <source>длина большей стороны миниатюры в пикселях, от 1 до 4096</source>
+        <translation>the thumbnail&apos;s longer side in pixels, 1 to 4096</translation>
+    </message>
+    <message>
+        <source>Лицензия MIT: &lt;https://opensource.org/licenses/MIT&gt;.</source>
+        <translation>License MIT: &lt;https://opensource.org/licenses/MIT&gt;.</translation>
+    </message>
+    <message>
+        <source>tovrila: нечего делать: укажите --print-pdf или --export-png</source>
+        <translation>tovrila: nothing to make: give --print-pdf or --export-png</translation>
+    </message>
+    <message>
+        <source>tovrila: не указан ни один файл рисунка</source>
+        <translation>tovrila: no design file given</translation>
+    </message>
+    <message>
+        <source>tovrila: файлам нескольких рисунков нужна папка, а %1 — не папка (допишите в конце /)</source>
+        <translation>tovrila: several designs need a folder for their files: %1 is not one (end it with /)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 указан дважды</source>
+        <translation>tovrila: %1 is given twice</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 указан дважды (как %2)</source>
+        <translation>tovrila: %1 is given twice (as %2)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 был бы записан поверх рисунка %2</source>
+        <translation>tovrila: %1 would be written over the design %2</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 был бы записан дважды (как %2)</source>
+        <translation>tovrila: %1 would be written twice (as %2)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 был бы записан дважды (из %2 и из %3)</source>
+        <translation>tovrila: %1 would be written twice (from %2 and %3)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — файл рисунка, а бланк заказа никогда не записывается поверх рисунка (имя выходного файла ставится сразу после --print-pdf)</source>
+        <translation>tovrila: %1 is a design, and a form is never written over one (the output&apos;s name comes right after --print-pdf)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — файл рисунка, а изображение никогда не записывается поверх рисунка (имя выходного файла ставится сразу после --export-png)</source>
+        <translation>tovrila: %1 is a design, and a picture is never written over one (the output&apos;s name comes right after --export-png)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 применяется только с %2</source>
+        <translation>tovrila: %1 goes with %2 only</translation>
+    </message>
+    <message>
+        <source>tovrila: --thumbnail не сочетается с --print-pdf и --export-png</source>
+        <translation>tovrila: --thumbnail does not go with --print-pdf or --export-png</translation>
+    </message>
+    <message>
+        <source>tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры</source>
+        <translation>tovrila: --thumbnail takes only -s SIZE, a design file and the thumbnail&apos;s file</translation>
+    </message>
+    <message>
+        <source>tovrila: --thumbnail требует -s РАЗМЕР</source>
+        <translation>tovrila: --thumbnail needs -s SIZE</translation>
+    </message>
+    <message>
+        <source>tovrila: -s принимает целое число от 1 до %1</source>
+        <translation>tovrila: -s takes a whole number from 1 to %1</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — не файл этого компьютера</source>
+        <translation>tovrila: %1 is no file of this computer</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — файл рисунка, а миниатюра никогда не записывается поверх рисунка</source>
+        <translation>tovrila: %1 is a design, and a thumbnail is never written over one</translation>
+    </message>
+    <message>
+        <source>tovrila: --jobs применяется только с --print-pdf или --export-png</source>
+        <translation>tovrila: --jobs goes with --print-pdf or --export-png only</translation>
+    </message>
+    <message>
+        <source>tovrila: окно открывает только один рисунок</source>
+        <translation>tovrila: the window opens one design at a time</translation>
+    </message>
+    <message>
+        <source>tovrila: не удаётся открыть дисплей; задайте DISPLAY или WAYLAND_DISPLAY либо используйте --print-pdf или --export-png</source>
+        <translation>tovrila: cannot open a display; set DISPLAY or WAYLAND_DISPLAY, or use --print-pdf or --export-png</translation>
+    </message>
+    <message>
+        <source>tovrila: --scale принимает целое число от 1 до %1</source>
+        <translation>tovrila: --scale takes a whole number from 1 to %1</translation>
+    </message>
+    <message>
+        <source>tovrila: --date принимает дату и время вида «2026-03-14 09:30»</source>
+        <translation>tovrila: --date takes a date and time such as &quot;2026-03-14 09:30&quot;</translation>
+    </message>
+    <message>
+        <source>tovrila: --date принимает годы с 1970 по 9999</source>
+        <translation>tovrila: --date takes the years 1970 to 9999</translation>
+    </message>
+    <message>
+        <source>tovrila: --date: времени «%1» нет в местном часовом поясе: часы переводятся через него</source>
+        <translation>tovrila: --date: %1 does not exist in the local time zone: the clocks skip it</translation>
+    </message>
+    <message>
+        <source>tovrila: --jobs принимает целое число от 1 до %1</source>
+        <translation>tovrila: --jobs takes a whole number from 1 to %1</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 требует имя файла или папки</source>
+        <translation>tovrila: %1 needs the name of a file or folder</translation>
+    </message>
+    <message>
+        <source>процесс, который делал его файлы, завершился, не закончив их</source>
+        <translation>the process making its files ended before it finished them</translation>
+    </message>
+</context>
 </TS>

@@ -65,19 +65,46 @@ DESIGNS = {
     "vorlan.design.txt": Design(7, "", "135", "", {"7T": "ORN"}),
     "ridgewing.txt": Design(9, "RIDGEWING", "190", "Нижняя панель\nsecond line\nthird", {"19R": "KGR", "9B": "RED"}),
 }
+# A name in Windows-1251 bytes, which are no UTF-8: "Анна.txt". Python holds such a name as a string with
+# the bytes escaped, and gives the bytes back to the system.
+CP1251_NAME = os.fsdecode("Анна".encode("cp1251")) + ".txt"
+CP1251_TITLE = CP1251_NAME[:-4]
+DESIGNS[CP1251_NAME] = Design(9, "ANNA", "150", "", {"1T": "RED", "9B": "YEL"})
 OTHER_FILES = {"notes.txt": b"Packing list\r\nrisers\r\n"}
 # Links made beside them: name -> what it points to.
 LINKS = {"link.pdf": "arcwing.txt"}
 
+HINT = "По команде «tovrila --help» можно получить дополнительную информацию.\n"
+ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": None, "LANGUAGE": "en"}
+NO_DISPLAY = {"QT_QPA_PLATFORM": None}
+
 # Each case: what it is, the arguments, the status, texts the error output must hold (or None: it must
 # be empty), texts the standard output must hold, and the files that must exist afterwards (output ->
-# design it shows) or must not. "{work}" in an argument or a text stands for the folder the call runs in.
-# Whatever the case, every design and every other file of the folder keeps its bytes.
+# design it shows) or must not; then, when needed, a dict of more: "env" (variables to set, or to unset
+# with None), "date" (the date line the forms print and the creation date their files state). "{work}"
+# in an argument or a text stands for the folder the call runs in. Whatever the case, every design and
+# every other file of the folder keeps its bytes, and nothing is left in the temporary folder. A wrong
+# command line (status 2) is one line and the hint to --help, nothing more.
 CASES = [
-    ("help", ["--help"], 0, None, ["Usage: tovrila [options] [DESIGN...]", "--print-pdf", "--export-png", "--date"], {}, []),
-    ("version", ["--version"], 0, None, ["Tovrila 1.0.0"], {}, []),
-    ("unknown option", ["--frobnicate"], 2, ["Unknown option 'frobnicate'", "Usage: tovrila"], [], {}, []),
+    ("help", ["--help"], 0, None,
+     ["Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n", "--print-pdf=", "--export-png=", "--date=", "-j, --jobs=",
+      "--thumbnail", "-s, --size="], {}, []),
+    ("version", ["--version"], 0, None,
+     ["tovrila 1.0.0\nCopyright (c) 2026 Tovrila developers\nЛицензия MIT: <https://opensource.org/licenses/MIT>.\n"],
+     {}, []),
+    ("unknown option", ["--frobnicate"], 2, ["tovrila: нераспознанный параметр «--frobnicate»\n" + HINT], [], {}, []),
+    ("unknown option, in English", ["--bogus"], 2,
+     ["tovrila: unrecognized option '--bogus'\nTry 'tovrila --help' for more information.\n"], [], {}, [],
+     {"env": ENGLISH}),
+    ("a missing value", ["arcwing.txt", "--print-pdf"], 2,
+     ["tovrila: для параметра «--print-pdf» требуется аргумент\n" + HINT], [], {}, []),
+    ("a missing value, in English", ["arcwing.txt", "--export-png"], 2,
+     ["tovrila: option '--export-png' requires an argument\n"], [], {}, [], {"env": ENGLISH}),
+    ("a missing short value", ["--thumbnail", "arcwing.txt", "x.png", "-s"], 2,
+     ["tovrila: ключ должен использоваться с аргументом — «s»\n" + HINT], [], {}, ["x.png"]),
     ("seven-cell form", ["--print-pdf", "out/arcwing.pdf", "--date", DATE, "arcwing.txt"], 0, None, [],
+     {"out/arcwing.pdf": "arcwing.txt"}, []),
+    ("options abbreviated and with =", ["--print=out/arcwing.pdf", "--da", DATE, "arcwing.txt"], 0, None, [],
      {"out/arcwing.pdf": "arcwing.txt"}, []),
     ("nine-cell form and picture at scale 2",
      ["--print-pdf", "quill.pdf", "--export-png", "quill.png", "--scale", "2", "--date", DATE, "quill.txt"], 0, None, [],
@@ -90,6 +117,13 @@ CASES = [
      {"out/arcwing.pdf": "arcwing.txt", "out/quill.pdf": "quill.txt", "out/vorlan.design.pdf": "vorlan.design.txt",
       "pictures/arcwing.png": "arcwing.txt", "pictures/quill.png": "quill.txt",
       "pictures/vorlan.design.png": "vorlan.design.txt"}, []),
+    ("folders that do not exist are made with their parents",
+     ["--print-pdf", "forms/2026/march/", "--export-png", "new pictures/", "--date", DATE, "arcwing.txt", "quill.txt"],
+     0, None, [],
+     {"forms/2026/march/arcwing.pdf": "arcwing.txt", "forms/2026/march/quill.pdf": "quill.txt",
+      "new pictures/arcwing.png": "arcwing.txt", "new pictures/quill.png": "quill.txt"}, []),
+    ("a folder that cannot be made", ["--print-pdf", "notes.txt/forms/", "--export-png", "pictures/", "arcwing.txt"], 1,
+     ["tovrila: notes.txt/forms/: Часть пути не является папкой.\n"], [], {}, ["pictures/arcwing.png"]),
     ("a file that is no design", ["--print-pdf", "out/", "notes.txt"], 1,
      ["tovrila: notes.txt: Это не файл рисунка купола."], [], {}, ["out/notes.pdf"]),
     ("a missing design", ["--export-png", "out/", "gone.txt"], 1,
@@ -104,28 +138,66 @@ CASES = [
     ("several designs, one bad", ["--print-pdf", "out/", "--date", DATE, "arcwing.txt", "notes.txt", "quill.txt"], 1,
      ["tovrila: notes.txt: Это не файл рисунка купола."], [], {"out/arcwing.pdf": "arcwing.txt", "out/quill.pdf": "quill.txt"},
      ["out/notes.pdf"]),
+    ("a design named in Windows-1251 bytes, under C.UTF-8",
+     ["--print-pdf", "out/", "--export-png", "pictures/", "--date", DATE, CP1251_NAME], 0, None, [],
+     {f"out/{CP1251_TITLE}.pdf": CP1251_NAME, f"pictures/{CP1251_TITLE}.png": CP1251_NAME}, []),
+    ("a design named in Windows-1251 bytes, under C",
+     ["--print-pdf", f"out/{CP1251_TITLE}.pdf", "--export-png", "new/", "--date", DATE, CP1251_NAME], 0, None, [],
+     {f"out/{CP1251_TITLE}.pdf": CP1251_NAME, f"new/{CP1251_TITLE}.png": CP1251_NAME}, [],
+     {"env": {"LANG": "C", "LC_ALL": "C"}}),
+    ("a missing design named in Windows-1251 bytes", ["--export-png", "out/", os.fsdecode(b"\xc0gone.txt")], 1,
+     ["tovrila: $'\\300''gone.txt': Нет такого файла или папки.\n"], [], {}, [], {"env": {"LANG": "C", "LC_ALL": "C"}}),
+    ("a line break in a name is quoted on its one line",
+     ["--print-pdf", "out/", "--date", DATE, "--", "a\nb.txt", "arcwing.txt"], 1,
+     ["tovrila: 'a'$'\\n''b.txt': Нет такого файла или папки.\n"], [], {"out/arcwing.pdf": "arcwing.txt"}, []),
     ("several designs to one file", ["--print-pdf", "all.pdf", "arcwing.txt", "quill.txt"], 2,
-     ["all.pdf is not one", "Usage: tovrila"], [], {}, ["all.pdf"]),
-    ("a scale out of range", ["--export-png", "x.png", "--scale", "0", "arcwing.txt"], 2, ["--scale takes"], [], {},
-     ["x.png"]),
+     ["tovrila: файлам нескольких рисунков нужна папка, а all.pdf — не папка (допишите в конце /)\n" + HINT], [], {},
+     ["all.pdf"]),
+    ("a scale out of range", ["--export-png", "x.png", "--scale", "0", "arcwing.txt"], 2,
+     ["tovrila: --scale принимает целое число от 1 до 16\n"], [], {}, ["x.png"]),
     ("a date that does not exist", ["--print-pdf", "x.pdf", "--date", "2003-02-29 10:00", "arcwing.txt"], 2,
-     ["--date takes"], [], {}, ["x.pdf"]),
-    ("two designs for the window", ["arcwing.txt", "quill.txt"], 2, ["one design at a time"], [], {}, []),
+     ["tovrila: --date принимает дату и время вида «2026-03-14 09:30»\n"], [], {}, ["x.pdf"]),
+    ("the last minute of 9999 in New York", ["--print-pdf", "y.pdf", "--date", "9999-12-31 23:59", "arcwing.txt"], 0,
+     None, [], {}, [],
+     {"env": {"TZ": "America/New_York"}, "date": ("y.pdf", "Date: Fri, December 31, 9999, 23:59", "D:99991231235900-05'00'")}),
+    ("the first minute of 1970 in Tokyo", ["--print-pdf", "y.pdf", "--date", "1970-01-01 00:00", "arcwing.txt"], 0,
+     None, [], {}, [],
+     {"env": {"TZ": "Asia/Tokyo"}, "date": ("y.pdf", "Date: Thu, January 01, 1970, 00:00", "D:19700101000000+09'00'")}),
+    ("the year 0 in Tokyo", ["--print-pdf", "y.pdf", "--date", "0000-01-01 00:00", "arcwing.txt"], 2,
+     ["tovrila: --date принимает годы с 1970 по 9999\n"], [], {}, ["y.pdf"], {"env": {"TZ": "Asia/Tokyo"}}),
+    ("a time the clocks skip", ["--print-pdf", "y.pdf", "--date", "2024-03-31 02:30", "arcwing.txt"], 2,
+     ["tovrila: --date: времени «2024-03-31 02:30» нет в местном часовом поясе: часы переводятся через него\n"], [], {},
+     ["y.pdf"], {"env": {"TZ": "Europe/Berlin"}}),
+    ("two designs for the window", ["arcwing.txt", "quill.txt"], 2, ["tovrila: окно открывает только один рисунок\n"],
+     [], {}, []),
+    ("the window without a display", ["arcwing.txt"], 1,
+     ["tovrila: не удаётся открыть дисплей; задайте DISPLAY или WAYLAND_DISPLAY либо используйте --print-pdf или "
+      "--export-png\n"], [], {}, [], {"env": NO_DISPLAY}),
+    ("the window without a display, in English", [], 1,
+     ["tovrila: cannot open a display; set DISPLAY or WAYLAND_DISPLAY, or use --print-pdf or --export-png\n"], [], {},
+     [], {"env": {**NO_DISPLAY, **ENGLISH}}),
+    ("a batch run without a runtime folder leaves none", ["--export-png", "out/", "arcwing.txt"], 0, None, [],
+     {"out/arcwing.png": "arcwing.txt"}, [], {"env": {"XDG_RUNTIME_DIR": None}}),
+    ("a batch run without a runtime folder or a temporary folder",
+     ["--print-pdf", "out/", "--export-png", "out/", "--date", DATE, "arcwing.txt"], 0, None, [],
+     {"out/arcwing.pdf": "arcwing.txt", "out/arcwing.png": "arcwing.txt"}, [],
+     {"env": {"XDG_RUNTIME_DIR": None, "TMPDIR": "{work}/no such folder"}}),
     ("a form over its design named with ./", ["--print-pdf", "./arcwing.txt", "arcwing.txt"], 2,
-     ["tovrila: ./arcwing.txt would be written over the design arcwing.txt\n", "Usage: tovrila"], [], {}, []),
+     ["tovrila: ./arcwing.txt был бы записан поверх рисунка arcwing.txt\n" + HINT], [], {}, []),
     ("a picture over its design named by its full path", ["--export-png", "{work}/arcwing.txt", "arcwing.txt"], 2,
-     ["tovrila: {work}/arcwing.txt would be written over the design arcwing.txt\n"], [], {}, []),
+     ["tovrila: {work}/arcwing.txt был бы записан поверх рисунка arcwing.txt\n"], [], {}, []),
     ("a form onto a link to its design", ["--print-pdf", "link.pdf", "arcwing.txt"], 2,
-     ["tovrila: link.pdf would be written over the design arcwing.txt\n"], [], {}, []),
+     ["tovrila: link.pdf был бы записан поверх рисунка arcwing.txt\n"], [], {}, []),
     ("a form and a picture to one file named two ways",
      ["--print-pdf", "both.pdf", "--export-png", "./both.pdf", "arcwing.txt"], 2,
-     ["tovrila: ./both.pdf would be written twice (as both.pdf)\n"], [], {}, ["both.pdf"]),
+     ["tovrila: ./both.pdf был бы записан дважды (как both.pdf)\n"], [], {}, ["both.pdf"]),
     ("a forgotten output: the form over the next design", ["--print-pdf", "quill.txt", "arcwing.txt"], 2,
-     ["tovrila: quill.txt is a design, and a form is never written over one"], [], {}, []),
+     ["tovrila: quill.txt — файл рисунка, а бланк заказа никогда не записывается поверх рисунка (имя выходного файла "
+      "ставится сразу после --print-pdf)\n"], [], {}, []),
     ("a picture over a design of no other use", ["--export-png", "vorlan.design.txt", "quill.txt"], 2,
-     ["tovrila: vorlan.design.txt is a design, and a picture is never written over one"], [], {}, []),
+     ["tovrila: vorlan.design.txt — файл рисунка, а изображение никогда не записывается поверх рисунка"], [], {}, []),
     ("one design given twice under two names", ["--print-pdf", "out/", "arcwing.txt", "./arcwing.txt"], 2,
-     ["tovrila: ./arcwing.txt is given twice (as arcwing.txt)\n"], [], {}, ["out/arcwing.pdf"]),
+     ["tovrila: ./arcwing.txt указан дважды (как arcwing.txt)\n"], [], {}, ["out/arcwing.pdf"]),
 ]
 
 
@@ -177,29 +249,59 @@ def check_output(work, output, design):
     return failures
 
 
+def check_date(work, pdf, line, stamp):
+    """The form prints the date line and its file states the creation date, in a file that readers take
+    without a complaint."""
+    path = os.path.join(work, pdf)
+    if not os.path.isfile(path):
+        return [f"{pdf} was not written"]
+    failures = []
+    text = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True)
+    if line not in text.stdout:
+        failures.append(f"{pdf} does not print {line!r}: {text.stdout[:80]!r}")
+    if f"/CreationDate ({stamp})".encode() not in open(path, "rb").read():
+        failures.append(f"{pdf} does not state the creation date {stamp}")
+    for reader in (["pdfinfo", path], ["pdftotext", path, os.devnull]):
+        checked = subprocess.run(reader, capture_output=True, text=True)
+        if checked.returncode != 0 or checked.stderr:
+            failures.append(f"{reader[0]} complains of {pdf}: {checked.stderr.strip()!r}")
+    return failures
+
+
+def setting(work):
+    """The folder of designs and other files a case runs in, and the environment of a shell with no
+    display: a platform asked for that would need one, so the program must choose its own way to run
+    without a window."""
+    kept = {name: design.file_bytes() for name, design in DESIGNS.items()}
+    kept.update(OTHER_FILES)
+    for name, data in kept.items():
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(data)
+    for name, target in LINKS.items():
+        os.symlink(target, os.path.join(work, name))
+    for folder in ("out", "pictures", "home", "tmp"):
+        os.mkdir(os.path.join(work, folder))
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
+    env.update(QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=runtime, TZ="UTC",
+               LANG="C.UTF-8", LC_ALL="C.UTF-8", TMPDIR=os.path.join(work, "tmp"))
+    return kept, env
+
+
 def run_case(binary, case):
-    what, args, status, errors, out_texts, outputs, absent = case
+    what, args, status, errors, out_texts, outputs, absent, *more = case
+    more = more[0] if more else {}
     work = os.path.realpath(tempfile.mkdtemp(prefix="tovrila-cli."))
     args = [a.replace("{work}", work) for a in args]
     errors = None if errors is None else [e.replace("{work}", work) for e in errors]
     try:
-        kept = {name: design.file_bytes() for name, design in DESIGNS.items()}
-        kept.update(OTHER_FILES)
-        for name, data in kept.items():
-            with open(os.path.join(work, name), "wb") as f:
-                f.write(data)
-        for name, target in LINKS.items():
-            os.symlink(target, os.path.join(work, name))
-        for folder in ("out", "pictures"):
-            os.mkdir(os.path.join(work, folder))
-        os.mkdir(os.path.join(work, "home"))
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        # No display of any kind, and a platform asked for that would need one: the program must choose
-        # its own way to run without a window.
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        env.update(QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=runtime, TZ="UTC",
-                   LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        kept, env = setting(work)
+        for name, value in more.get("env", {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value.replace("{work}", work)
         run = subprocess.run([binary, *args], cwd=work, env=env, capture_output=True, timeout=60)
         stderr, stdout = run.stderr.decode("utf-8", "replace"), run.stdout.decode("utf-8", "replace")
         failures = []
@@ -210,6 +312,8 @@ def run_case(binary, case):
         for text in errors or []:
             if text not in stderr:
                 failures.append(f"error output lacks {text!r}: {stderr!r}")
+        if status == 2 and (len(stderr.splitlines()) != 2 or "--help" not in stderr.splitlines()[-1]):
+            failures.append(f"a wrong command line is not one line and the hint to --help: {stderr!r}")
         for text in out_texts:
             if text not in stdout:
                 failures.append(f"standard output lacks {text!r}: {stdout!r}")
@@ -217,6 +321,8 @@ def run_case(binary, case):
             failures.append(f"standard output of a failure is not empty: {stdout!r}")
         for output, design in outputs.items():
             failures += check_output(work, output, design)
+        if "date" in more:
+            failures += check_date(work, *more["date"])
         for name in absent:
             if os.path.exists(os.path.join(work, name)):
                 failures.append(f"{name} exists but must not")
@@ -226,12 +332,63 @@ def run_case(binary, case):
         for name, target in LINKS.items():
             if os.readlink(os.path.join(work, name)) != target:
                 failures.append(f"the link {name} was changed")
+        if os.listdir(os.path.join(work, "tmp")):
+            failures.append(f"left in the temporary folder: {os.listdir(os.path.join(work, 'tmp'))}")
         return failures
     finally:
         if os.environ.get("E2E_KEEP"):
             print(f"  work files kept in {work}")
         else:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def jobs_case(binary):
+    """The same designs made by one process and by several: the same files byte for byte, the same
+    error output line for line in the order of the designs, the same status. Two bad designs stand among
+    them, each with its line in its place."""
+    work = os.path.realpath(tempfile.mkdtemp(prefix="tovrila-cli."))
+    try:
+        _, env = setting(work)
+        designs = []
+        for copy in range(3):
+            for name, design in DESIGNS.items():
+                if name == CP1251_NAME:
+                    continue
+                copied = f"{copy}-{name}"
+                with open(os.path.join(work, copied), "wb") as f:
+                    f.write(design.file_bytes())
+                designs.append(copied)
+        designs.insert(4, "notes.txt")
+        designs.insert(9, "gone.txt")
+        runs = {}
+        for jobs in ("1", "3", "16"):
+            out = f"jobs{jobs}/"
+            run = subprocess.run([binary, "--jobs", jobs, "--print-pdf", out, "--export-png", out, "--date", DATE,
+                                  *designs], cwd=work, env=env, capture_output=True, timeout=120)
+            files = {}
+            for name in sorted(os.listdir(os.path.join(work, out))):
+                files[name] = open(os.path.join(work, out, name), "rb").read()
+            runs[jobs] = (run.returncode, run.stderr.decode("utf-8", "replace"), files)
+        failures = []
+        expected_errors = ("tovrila: notes.txt: Это не файл рисунка купола.\n"
+                           "tovrila: gone.txt: Нет такого файла или папки.\n")
+        status, errors, files = runs["1"]
+        if status != 1 or errors != expected_errors:
+            failures.append(f"one job: status {status}, errors {errors!r}")
+        if len(files) != 2 * (len(designs) - 2):
+            failures.append(f"one job made {len(files)} files, not {2 * (len(designs) - 2)}")
+        for jobs in ("3", "16"):
+            other_status, other_errors, other_files = runs[jobs]
+            if (other_status, other_errors) != (status, errors):
+                failures.append(f"{jobs} jobs: status {other_status}, errors {other_errors!r}")
+            if other_files.keys() != files.keys():
+                failures.append(f"{jobs} jobs made other files: {sorted(set(other_files) ^ set(files))}")
+            differing = [name for name in files if other_files.get(name) != files[name]]
+            if differing:
+                failures.append(f"{jobs} jobs made other bytes in {differing}")
+        return failures
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def full_disk_case(binary):
@@ -282,6 +439,11 @@ def main():
         for failure in failures:
             print(f"  {failure}")
         failed += bool(failures)
+    failures = jobs_case(binary)
+    print(f"{'FAIL' if failures else 'ok'}: one job and several make the same files and lines", flush=True)
+    for failure in failures:
+        print(f"  {failure}")
+    failed += bool(failures)
     failures = full_disk_case(binary)
     if failures is None:
         print("skipped: a full disk (a small file system can be mounted only by root)")

@@ -31,17 +31,20 @@ check_tree() {
     [ -f "$root/share/doc/tovrila/copyright" ] || fail "no copyright file under $root"
     gzip -t "$root/share/doc/tovrila/changelog.gz" 2>/dev/null || fail "no changelog.gz under $root"
     check_manual_page "$root/share/man/man1/tovrila.1.gz" "$root/bin/tovrila"
+    check_thumbnailer "$root/share/thumbnailers/tovrila.thumbnailer"
+    check_completion "$root/share/bash-completion/completions/tovrila"
     log "ok: installed files under $root"
 }
 
-# The manual page renders without a warning and names every option that --help lists.
+# The manual page renders without a warning and names every option that --help lists. It is in the
+# language of --help, Russian.
 check_manual_page() {
     local page=$1 program=$2 text option options
     [ -f "$page" ] || fail "no manual page $page"
-    text=$(MANWIDTH=80 man --warnings -E ascii -l "$page" 2>"$E2E_TMP/man.log") || fail "man -l cannot show $page"
+    text=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>"$E2E_TMP/man.log") || fail "man -l cannot show $page"
     [ ! -s "$E2E_TMP/man.log" ] || fail "man -l warns about $page: $(cat "$E2E_TMP/man.log")"
-    grep -q '^NAME' <<<"$text" && grep -q '^ *tovrila - ' <<<"$text" || fail "the manual page names no tovrila"
-    for section in SYNOPSIS OPTIONS 'EXIT STATUS' FILES; do
+    grep -q '^ИМЯ' <<<"$text" && grep -q '^ *tovrila - ' <<<"$text" || fail "the manual page names no tovrila"
+    for section in ОБЗОР ПАРАМЕТРЫ 'СОСТОЯНИЕ ВЫХОДА' ФАЙЛЫ; do
         grep -q "^$section\$" <<<"$text" || fail "the manual page has no $section section"
     done
     options=$("$program" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+')
@@ -50,6 +53,28 @@ check_manual_page() {
         grep -qE -- "(^|[ ,])$option([ ,=]|\$)" <<<"$text" || fail "the manual page does not name $option"
     done
     log "ok: the manual page renders and names $(wc -w <<<"$options") options of --help"
+}
+
+# File managers find the thumbnailer by its entry: a desktop-entry file of its own group and keys,
+# which desktop-file-validate does not take, so its keys are checked here.
+check_thumbnailer() {
+    local entry=$1 keys
+    [ -f "$entry" ] || fail "no thumbnailer entry $entry"
+    [ "$(head -n 1 "$entry")" = '[Thumbnailer Entry]' ] || fail "$entry does not begin with its group"
+    keys=$(grep -v '^\[Thumbnailer Entry\]$' "$entry" | sort)
+    [ "$keys" = "$(printf '%s\n' 'Exec=tovrila --thumbnail -s %s %u %o' 'MimeType=application/x-tovrila-design;' \
+        'TryExec=tovrila' | sort)" ] || fail "the thumbnailer entry's keys are: $keys"
+    log "ok: the thumbnailer entry names the program and the design type"
+}
+
+# The completion is found by the command's name and completes its options once sourced.
+check_completion() {
+    local file=$1 words
+    [ -f "$file" ] || fail "no bash completion $file"
+    words=$(bash -c 'source "$1" && COMP_WORDS=(tovrila --thu) COMP_CWORD=1 && _tovrila && echo "${COMPREPLY[*]}"' \
+        completion "$file") || fail "the bash completion cannot be sourced"
+    [ "$words" = --thumbnail ] || fail "the bash completion completes --thu as '$words'"
+    log "ok: the bash completion completes the options"
 }
 
 # The package is clean of lintian's errors and warnings; its informational tags are shown.
@@ -110,7 +135,12 @@ check_desktop_integration() {
             "plain.txt:text/plain"; do
             type=$(gio info -a standard::content-type "$files/${f%%:*}" 2>/dev/null | sed -n 's/.*standard::content-type: //p')
             [ "$type" = "${f#*:}" ] || fail "${f%%:*} is taken for '$type', not ${f#*:}"
-            log "ok: ${f%%:*} is $type"
+            # xdg-mime asks the desktop's own tool: gio on GNOME, the shared MIME database elsewhere.
+            for desktop in GNOME X-Generic; do
+                type=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query filetype "$files/${f%%:*}" 2>/dev/null)
+                [ "$type" = "${f#*:}" ] || fail "xdg-mime on $desktop takes ${f%%:*} for '$type', not ${f#*:}"
+            done
+            log "ok: ${f%%:*} is $type for gio and xdg-mime"
         done
         default=$(gio mime application/x-tovrila-design 2>/dev/null | sed -n 's/^Default application for .*: //p')
         [ "$default" = org.tovrila.tovrila.desktop ] || fail "design files open with '$default', not the program"

@@ -274,7 +274,7 @@ private slots:
         const BatchPlan plan = PlanBatch({{out.toStdString(), true},
                                           {out.toStdString(), true},
                                           {seven.toStdString(), nine.toStdString()}});
-        QVERIFY(plan.error.empty());
+        QVERIFY(!plan.refusal);
         std::ostringstream errors;
         QCOMPARE(RunBatch(plan.jobs, watched, errors), 0);
         QCOMPARE(QString::fromStdString(errors.str()), QString());

@@ -1,0 +1,9 @@
+#include "app/BatchWorker.h"
+
+#include "app/UiLanguage.h"
+
+BatchWorker::BatchWorker(const std::optional<std::tm> &fixedDate, int pictureScale)
+    : application(argc, argv), printer(fixedDate, pictureScale)
+{
+    InstallUiTranslations();
+}

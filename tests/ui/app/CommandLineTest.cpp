@@ -1,0 +1,227 @@
+#include "app/CommandLine.h"
+
+#include "app/UiLanguage.h"
+
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+const QString kHint =
+    QStringLiteral("По команде «tovrila --help» можно получить дополнительную информацию.\n");
+
+CommandLine Parse(const QList<QByteArray> &arguments, bool display = true)
+{
+    std::vector<std::string> bytes{"tovrila"};
+    for (const QByteArray &argument : arguments)
+        bytes.push_back(argument.toStdString());
+    ProgramSetting setting;
+    setting.version = QStringLiteral("1.0.0");
+    setting.copyright = QStringLiteral("Copyright (c) 2026 Tovrila developers");
+    setting.display = display;
+    return ParseCommandLine(bytes, setting);
+}
+
+} // namespace
+
+// The command line read as the program reads it, before any application object: what it is asked to do,
+// and for a wrong one, the one line and the hint it prints.
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusesInOneLine_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("an unknown option")
+            << QList<QByteArray>{"--bogus"} << QStringLiteral("tovrila: нераспознанный параметр «--bogus»");
+        QTest::newRow("an unknown option with a value")
+            << QList<QByteArray>{"--bogus=1", "a.txt"}
+            << QStringLiteral("tovrila: нераспознанный параметр «--bogus=1»");
+        QTest::newRow("a missing value")
+            << QList<QByteArray>{"--print-pdf"}
+            << QStringLiteral("tovrila: для параметра «--print-pdf» требуется аргумент");
+        QTest::newRow("an abbreviation with a missing value")
+            << QList<QByteArray>{"--exp"}
+            << QStringLiteral("tovrila: для параметра «--export-png» требуется аргумент");
+        QTest::newRow("a value for a flag")
+            << QList<QByteArray>{"--help=yes"}
+            << QStringLiteral("tovrila: для параметра «--help» нельзя использовать "
+                              "аргумент");
+        QTest::newRow("an ambiguous abbreviation")
+            << QList<QByteArray>{"--s", "1"}
+            << QStringLiteral(
+                   "tovrila: двусмысленный параметр «--s»; возможные варианты: «--scale» «--size»");
+        QTest::newRow("an unknown short option")
+            << QList<QByteArray>{"-hx"} << QStringLiteral("tovrila: неверный ключ — «x»");
+        QTest::newRow("a short option without its value")
+            << QList<QByteArray>{"--thumbnail", "-s"}
+            << QStringLiteral("tovrila: ключ должен использоваться с аргументом — «s»");
+        QTest::newRow("a Qt option without its value")
+            << QList<QByteArray>{"-platform"}
+            << QStringLiteral("tovrila: для параметра «-platform» требуется аргумент");
+        QTest::newRow("two designs for the window")
+            << QList<QByteArray>{"a.txt", "b.txt"}
+            << QStringLiteral("tovrila: окно открывает только один рисунок");
+        QTest::newRow("--scale without a picture")
+            << QList<QByteArray>{"--print-pdf", "a.pdf", "--scale", "2", "a.txt"}
+            << QStringLiteral("tovrila: --scale применяется только с --export-png");
+        QTest::newRow("--scale out of range")
+            << QList<QByteArray>{"--export-png", "a.png", "--scale=17", "a.txt"}
+            << QStringLiteral("tovrila: --scale принимает целое число от 1 до 16");
+        QTest::newRow("--jobs of none")
+            << QList<QByteArray>{"--print-pdf", "out/", "-j0", "a.txt"}
+            << QStringLiteral("tovrila: --jobs принимает целое число от 1 до 1024");
+        QTest::newRow("--jobs for the window")
+            << QList<QByteArray>{"--jobs", "2", "a.txt"}
+            << QStringLiteral("tovrila: --jobs применяется только с --print-pdf или --export-png");
+        QTest::newRow("a date before 1970")
+            << QList<QByteArray>{"--print-pdf", "a.pdf", "--date", "1969-12-31 23:59", "a.txt"}
+            << QStringLiteral("tovrila: --date принимает годы с 1970 по 9999");
+        QTest::newRow("no date") << QList<QByteArray>{"--print-pdf", "a.pdf", "--date", "soon", "a.txt"}
+                                 << QStringLiteral(
+                                        "tovrila: --date принимает дату и время вида «2026-03-14 09:30»");
+        QTest::newRow("an empty output")
+            << QList<QByteArray>{"--print-pdf=", "a.txt"}
+            << QStringLiteral("tovrila: --print-pdf требует имя файла или папки");
+        QTest::newRow("a thumbnail without its size")
+            << QList<QByteArray>{"--thumbnail", "a.txt", "a.png"}
+            << QStringLiteral("tovrila: --thumbnail требует -s РАЗМЕР");
+        QTest::newRow("a thumbnail of no size")
+            << QList<QByteArray>{"--thumbnail", "-s", "0", "a.txt", "a.png"}
+            << QStringLiteral("tovrila: -s принимает целое число от 1 до 4096");
+        QTest::newRow("a thumbnail without its file")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt"}
+            << QStringLiteral(
+                   "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
+        QTest::newRow("a thumbnail of another machine")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "file://far/a.txt", "a.png"}
+            << QStringLiteral("tovrila: file://far/a.txt — не файл этого компьютера");
+        QTest::newRow("a thumbnail and a form")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "--print-pdf", "x.pdf", "a.txt", "a.png"}
+            << QStringLiteral("tovrila: --thumbnail не сочетается с --print-pdf и --export-png");
+        QTest::newRow("a size without a thumbnail")
+            << QList<QByteArray>{"--print-pdf", "out/", "-s", "128", "a.txt"}
+            << QStringLiteral("tovrila: -s применяется только с --thumbnail");
+        QTest::newRow("a line break in a name stays on the line")
+            << QList<QByteArray>{"--print-pdf", "a\nb.txt", "a\nb.txt"}
+            << QStringLiteral("tovrila: 'a'$'\\n''b.txt' был бы записан поверх рисунка 'a'$'\\n''b.txt'");
+        QTest::newRow("bytes of no UTF-8 in a name")
+            << QList<QByteArray>{"--print-pdf", "one.pdf", "\xc0.txt", "b.txt"}
+            << QStringLiteral(
+                   "tovrila: файлам нескольких рисунков нужна папка, а one.pdf — не папка (допишите в "
+                   "конце /)");
+        QTest::newRow("one design twice") << QList<QByteArray>{"--print-pdf", "out/", "\xc0.txt", "\xc0.txt"}
+                                          << QStringLiteral("tovrila: $'\\300''.txt' указан дважды");
+    }
+    void refusesInOneLine()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QString, line);
+        const CommandLine parsed = Parse(arguments);
+        QCOMPARE(parsed.action, CommandLine::Action::Exit);
+        QCOMPARE(parsed.status, 2);
+        QCOMPARE(parsed.text, line + QLatin1Char('\n') + kHint);
+    }
+
+    void withoutADisplayTheWindowIsRefused()
+    {
+        const CommandLine refused = Parse({"wing.txt"}, false);
+        QCOMPARE(refused.action, CommandLine::Action::Exit);
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.text,
+                 QStringLiteral("tovrila: не удаётся открыть дисплей; задайте DISPLAY или "
+                                "WAYLAND_DISPLAY либо используйте --print-pdf или --export-png\n"));
+        // A platform named on the command line is Qt's to open; batch runs need no display.
+        for (const QList<QByteArray> &given : {QList<QByteArray>{"-platform", "offscreen", "wing.txt"},
+                                               QList<QByteArray>{"--platform", "offscreen", "wing.txt"}}) {
+            const CommandLine run = Parse(given, false);
+            QCOMPARE(run.action, CommandLine::Action::Run);
+            QCOMPARE(run.startFile, std::string("wing.txt"));
+        }
+        QCOMPARE(Parse({"--print-pdf", "a.pdf", "a.txt"}, false).action, CommandLine::Action::Batch);
+        QCOMPARE(Parse({"--version"}, false).status, 0);
+    }
+
+    void readsOptionsTheGnuWay()
+    {
+        const CommandLine abbreviated = Parse({"--print", "forms/", "--exp=pictures/", "--sc", "2", "-j3",
+                                               "--", "-wing.txt", "\xc0\xed\xe8.txt"});
+        QCOMPARE(abbreviated.action, CommandLine::Action::Batch);
+        QCOMPARE(abbreviated.scale, 2);
+        QCOMPARE(abbreviated.processes, 3);
+        QCOMPARE(abbreviated.folders, (std::vector<std::string>{"forms/", "pictures/"}));
+        QCOMPARE(abbreviated.jobs.size(), std::size_t(2));
+        QCOMPARE(abbreviated.jobs[0].design, std::string("-wing.txt"));
+        QCOMPARE(abbreviated.jobs[0].form, std::string("forms/-wing.pdf"));
+        QCOMPARE(abbreviated.jobs[1].design, std::string("\xc0\xed\xe8.txt"));
+        QCOMPARE(abbreviated.jobs[1].picture, std::string("pictures/\xc0\xed\xe8.png"));
+
+        const CommandLine defaults = Parse({"--print-pdf=one.pdf", "a.txt"});
+        QCOMPARE(defaults.processes, 0);
+        QCOMPARE(defaults.scale, 4);
+        QVERIFY(defaults.folders.empty());
+        QVERIFY(!defaults.date);
+
+        const CommandLine window = Parse({"-style", "fusion", "\xc0\xed\xe8.txt"});
+        QCOMPARE(window.action, CommandLine::Action::Run);
+        QCOMPARE(window.startFile, std::string("\xc0\xed\xe8.txt"));
+    }
+
+    void readsAThumbnail()
+    {
+        const CommandLine thumbnail =
+            Parse({"--thumbnail", "-s256", "file:///home/a/%D0%BA%20wing.txt", "/cache/x.png"}, false);
+        QCOMPARE(thumbnail.action, CommandLine::Action::Thumbnail);
+        QCOMPARE(thumbnail.thumbnailSize, 256);
+        QCOMPARE(thumbnail.jobs.size(), std::size_t(1));
+        QCOMPARE(thumbnail.jobs[0].design, std::string("/home/a/к wing.txt"));
+        QCOMPARE(thumbnail.jobs[0].picture, std::string("/cache/x.png"));
+        QVERIFY(thumbnail.jobs[0].form.empty());
+        QCOMPARE(Parse({"--thumbnail", "--size=128", "a.txt", "a.png"}).thumbnailSize, 128);
+    }
+
+    void statesTheVersionAndLicence()
+    {
+        const CommandLine version = Parse({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.text, QStringLiteral("tovrila 1.0.0\nCopyright (c) 2026 Tovrila developers\n"
+                                              "Лицензия MIT: <https://opensource.org/licenses/MIT>.\n"));
+    }
+
+    void helpsWithEveryOption()
+    {
+        const CommandLine help = Parse({"-h"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.text.startsWith(QStringLiteral("Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n")));
+        for (const char *option : {"--help", "--version", "--print-pdf=", "--export-png=", "--scale=",
+                                   "--date=", "-j, --jobs=", "--thumbnail", "-s, --size="})
+            QVERIFY2(help.text.contains(QLatin1String(option)), option);
+        for (const QString &line : help.text.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+    }
+
+    // The English translation keeps the lines of GNU tools word for word.
+    void speaksGnuEnglish()
+    {
+        LoadUiTranslations(UiLanguage::English);
+        InstallUiTranslations();
+        const CommandLine bogus = Parse({"--bogus"});
+        const CommandLine display = Parse({}, false);
+        LoadUiTranslations(UiLanguage::Russian);
+        InstallUiTranslations();
+        QCOMPARE(bogus.text, QStringLiteral("tovrila: unrecognized option '--bogus'\n"
+                                            "Try 'tovrila --help' for more information.\n"));
+        QCOMPARE(display.text,
+                 QStringLiteral("tovrila: cannot open a display; set DISPLAY or WAYLAND_DISPLAY, or "
+                                "use --print-pdf or --export-png\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"
