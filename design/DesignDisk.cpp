@@ -1,5 +1,7 @@
 #include "design/DesignDisk.h"
 
+#include "design/ProcessIdentity.h"
+
 #include "design/DesignFile.h"
 #include "design/FileErrorReason.h"
 #include "design/FileInputBuffer.h"
@@ -256,7 +258,7 @@ void DesignDisk::RemoveLeftovers(int folder)
             file.st_uid != user || file.st_nlink != 1)
             continue;
         // A process that is still there, whoever's it is, may be in the middle of its save.
-        if (::kill(owner, 0) == -1 && errno == ESRCH)
+        if (ProcessGone(owner))
             calls.unlinkat(folder, entry->d_name);
     }
     ::closedir(entries);

@@ -41,12 +41,28 @@ bool StillRunning(const ProcessIdentity &process)
         return false;
     if (const std::string boot = BootId(); !process.bootId.empty() && !boot.empty() && boot != process.bootId)
         return false;
-    if (::kill(process.pid, 0) == -1 && errno == ESRCH)
+    if (ProcessGone(process.pid))
         return false;
     if (process.startTime == 0)
         return true;
     const std::uint64_t started = StartTimeOf(process.pid);
     return started == 0 || started == process.startTime;
+}
+
+bool ProcessGone(int pid)
+{
+    if (::kill(pid, 0) == -1 && errno == ESRCH)
+        return true;
+    const char state = StateInStat(FirstLineOf("/proc/" + std::to_string(pid) + "/stat"));
+    return state == 'Z' || state == 'X';
+}
+
+char StateInStat(std::string_view stat)
+{
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string_view::npos || name + 2 >= stat.size() || stat[name + 1] != ' ')
+        return 0;
+    return stat[name + 2];
 }
 
 std::uint64_t StartTimeInStat(std::string_view stat)

@@ -23,6 +23,14 @@ ProcessIdentity ThisProcess();
 // another start time says the process ended.
 bool StillRunning(const ProcessIdentity &process);
 
+// The process with that pid has ended: there is none, or it has exited and waits only for its parent
+// to collect it (a zombie, which a signal still reaches). A pid that cannot be told about counts as there.
+bool ProcessGone(int pid);
+
+// The state letter in a line of /proc/PID/stat, its third field ('R', 'S', 'Z', ...); 0 when the line is
+// not of that form.
+char StateInStat(std::string_view stat);
+
 // The start time in a line of /proc/PID/stat, its 22nd field; the program's name in parentheses, the
 // second field, may hold spaces and parentheses of its own. 0 when the line is not of that form.
 std::uint64_t StartTimeInStat(std::string_view stat);

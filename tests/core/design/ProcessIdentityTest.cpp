@@ -1,6 +1,8 @@
 #include "design/ProcessIdentity.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,43 @@ TEST(ProcessIdentity, TheStartTimeIsTheTwentySecondFieldOfStat)
     EXPECT_EQ(StartTimeInStat("4242 (tovrila) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 12x 20"), 0u);
     EXPECT_EQ(StartTimeInStat("4242 tovrila" + fields), 0u);
     EXPECT_EQ(StartTimeInStat(""), 0u);
+}
+
+TEST(ProcessIdentity, TheStateIsTheThirdFieldOfStat)
+{
+    EXPECT_EQ(StateInStat("4242 (tovrila) S 1 2 3"), 'S');
+    EXPECT_EQ(StateInStat("4242 (a) Z) Z 1"), 'Z');
+    EXPECT_EQ(StateInStat("4242 (tovrila)"), 0);
+    EXPECT_EQ(StateInStat("4242 tovrila S"), 0);
+    EXPECT_EQ(StateInStat(""), 0);
+}
+
+// A run killed while its parent is busy stays a zombie until the parent collects it: its pid still
+// takes signals, but its copies and temporaries are no one's any more.
+TEST(ProcessIdentity, AZombieHasEnded)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    const std::string stat = "/proc/" + std::to_string(child) + "/stat";
+    char state = 0;
+    for (int i = 0; i < 2000 && state != 'Z'; ++i) {
+        std::ifstream in(stat);
+        std::string line;
+        std::getline(in, line);
+        state = StateInStat(line);
+        if (state != 'Z')
+            ::usleep(1000);
+    }
+    const bool gone = ProcessGone(child);
+    const bool running = StillRunning({child, {}, 0});
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(state, 'Z');
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(ProcessGone(::getpid()));
 }
 
 } // namespace
