@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "MainWindowHarness.h"
 #include "app/DialogGeometry.h"
 #include "app/MainApp.h"
@@ -28,14 +29,6 @@ QString FocusedItemOf(QWidget *widget)
     return item->state().focused && item->role() == QAccessible::ListItem
                ? name
                : QStringLiteral("(not focused) ") + name;
-}
-
-CMainDlg *ShownMainWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dlg = qobject_cast<CMainDlg *>(w); dlg && dlg->isVisible())
-            return dlg;
-    return nullptr;
 }
 
 QString Focused()
@@ -120,26 +113,7 @@ private:
     // close request ends it once the script returns. False when the window never showed.
     bool Run(ScriptedDialogs &dialogs, const std::function<void(CMainDlg &)> &script)
     {
-        bool ran = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            CMainDlg *dlg = ShownMainWindow();
-            if (!dlg || ran)
-                return;
-            ran = true;
-            poll.stop();
-            dlg->activateWindow();
-            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(dlg);
-            Settle();
-            script(*dlg);
-            if (dlg->isVisible())
-                dlg->close();
-        });
-        poll.start(20);
-        app.SetDialogs(&dialogs);
-        app.InitInstance();
-        app.SetDialogs(nullptr);
-        return ran;
+        return RunProgram(app, dialogs, script, true);
     }
 
     CMainApp &app;

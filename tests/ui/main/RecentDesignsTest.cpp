@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "MainWindowHarness.h"
 #include "app/MainApp.h"
 
@@ -29,14 +30,6 @@ const QByteArray kQuillFile = "9-cell canopy\r\n"
                               "\r\n"
                               "  Top:\r\n"
                               "4T: RED\r\n";
-
-CMainDlg *ShownMainWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dlg = qobject_cast<CMainDlg *>(w); dlg && dlg->isVisible())
-            return dlg;
-    return nullptr;
-}
 
 QMenu *RecentMenu(CMainDlg &dlg)
 {
@@ -79,24 +72,7 @@ private:
     // prompts the dialogs answer. False when the window never showed.
     bool Run(ScriptedDialogs &dialogs, const std::function<void(CMainDlg &)> &script)
     {
-        bool ran = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            CMainDlg *dlg = ShownMainWindow();
-            if (!dlg || ran)
-                return;
-            ran = true;
-            poll.stop();
-            Settle();
-            script(*dlg);
-            if (dlg->isVisible())
-                dlg->close();
-        });
-        poll.start(20);
-        app.SetDialogs(&dialogs);
-        app.InitInstance();
-        app.SetDialogs(nullptr);
-        return ran;
+        return RunProgram(app, dialogs, script, false);
     }
     QString SettingsFile() const { return config->filePath(QStringLiteral("tovrila/tovrila.conf")); }
     // The recent designs a settings file of an earlier run holds.

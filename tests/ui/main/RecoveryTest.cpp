@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "MainWindowHarness.h"
 #include "app/MainApp.h"
 #include "window/RecoveryCopy.h"
@@ -35,14 +36,6 @@ const QByteArray kQuillFile = "9-cell canopy\r\n"
                               "\r\n"
                               "  Top:\r\n"
                               "4T: RED\r\n";
-
-CMainDlg *ShownMainWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dlg = qobject_cast<CMainDlg *>(w); dlg && dlg->isVisible())
-            return dlg;
-    return nullptr;
-}
 
 int DeadPid()
 {
@@ -105,26 +98,7 @@ private:
     bool Run(ScriptedDialogs &dialogs, const std::function<void(CMainDlg &)> &script,
              const QString &file = {})
     {
-        bool ran = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            CMainDlg *dlg = ShownMainWindow();
-            if (!dlg || ran)
-                return;
-            ran = true;
-            poll.stop();
-            Settle();
-            script(*dlg);
-            if (dlg->isVisible())
-                dlg->close();
-        });
-        poll.start(20);
-        app.SetDialogs(&dialogs);
-        app.SetStartFile(file);
-        app.InitInstance();
-        app.SetDialogs(nullptr);
-        app.SetStartFile({});
-        return ran;
+        return RunProgram(app, dialogs, script, false, file);
     }
     QString Folder() const { return state->filePath(QStringLiteral("tovrila")); }
     // The recovery copies in the folder, and anything else left there.
