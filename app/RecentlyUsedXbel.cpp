@@ -163,7 +163,7 @@ QByteArray WithRecentlyUsedEntry(const QByteArray &xbel, const QString &path, co
             root = child.get();
     if (!root || root->name != QStringLiteral("xbel"))
         return {};
-    // The entry's elements take the prefixes GLib declares for the specification's namespaces; a list
+    // The entry's elements take the prefixes GLib declares for the bookmark format's namespaces; a list
     // that gives those prefixes to something else is left alone.
     for (const auto &[prefix, uri] : {std::pair{QStringLiteral("xmlns:bookmark"), kBookmarkNamespace},
                                       std::pair{QStringLiteral("xmlns:mime"), kMimeNamespace}}) {
