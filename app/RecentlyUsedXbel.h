@@ -7,7 +7,7 @@
 class DesignDisk;
 
 // The desktop's list of recently used files, ~/.local/share/recently-used.xbel (under $XDG_DATA_HOME
-// when that is set), in the XBEL form of the freedesktop.org bookmark specification as GLib writes and
+// when that is set), in the XBEL form of the freedesktop.org desktop bookmarks, as GLib writes and
 // reads it: GNOME's file chooser and file manager list a design there under "Recent".
 
 // The file, as it was, with the design at `path` noted as used by the program at `now`: the design's
