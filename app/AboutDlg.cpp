@@ -3,7 +3,7 @@
 #include "about/AboutTexts.h"
 #include "app/DialogGeometry.h"
 #include "app/ProgramIcon.h"
-#include "app/SurfaceDrawing.h"
+#include "shell/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "app/BatchPrinter.h"
 
-#include "app/DesignThumbnail.h"
+#include "shell/DesignThumbnail.h"
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
-#include "app/UserTexts.h"
-#include "design/DesignPicture.h"
-#include "design/FileErrorReason.h"
+#include "shell/UserTexts.h"
+#include "picture/DesignPicture.h"
+#include "disk/FileErrorReason.h"
 #include "order/PdfDate.h"
-#include "window/CanopyDesign.h"
+#include "model/CanopyDesign.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design/BatchShell.h"
-#include "design/DesignDisk.h"
+#include "batch/BatchShell.h"
+#include "disk/DesignDisk.h"
 
 #include <QByteArray>
 

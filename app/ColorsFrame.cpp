@@ -2,7 +2,7 @@
 
 #include "app/EmptyTitle.h"
 #include "app/ProgramIcon.h"
-#include "app/SurfaceDrawing.h"
+#include "shell/SurfaceDrawing.h"
 #include "canopy/FabricPalette.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RasterSurface.h"
-#include "window/KeyboardFocus.h"
+#include "model/KeyboardFocus.h"
 
 #include <QAccessible>
 #include <QWidget>

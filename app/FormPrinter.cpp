@@ -1,6 +1,6 @@
 #include "app/FormPrinter.h"
 
-#include "app/PrinterPage.h"
+#include "shell/PrinterPage.h"
 #include "order/OrderForm.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
-#include "app/RecentDesigns.h"
+#include "shell/RecentDesigns.h"
 #include "app/RecoveryKeeper.h"
-#include "app/SurfaceDrawing.h"
-#include "app/UiLanguage.h"
+#include "shell/SurfaceDrawing.h"
+#include "shell/UiLanguage.h"
 
 #include <QTimer>
 

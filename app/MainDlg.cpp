@@ -8,12 +8,12 @@
 #include "app/FormPrinter.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
-#include "app/SurfaceDrawing.h"
+#include "shell/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
-#include "app/UserTexts.h"
-#include "design/DesignPicture.h"
-#include "design/FileErrorReason.h"
-#include "window/WindowColours.h"
+#include "shell/UserTexts.h"
+#include "picture/DesignPicture.h"
+#include "disk/FileErrorReason.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QCheckBox>

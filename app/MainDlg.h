@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SurfaceDrawing.h"
-#include "design/DesignDisk.h"
-#include "window/CanopyDesign.h"
-#include "window/ClientLayout.h"
+#include "shell/SurfaceDrawing.h"
+#include "disk/DesignDisk.h"
+#include "model/CanopyDesign.h"
+#include "model/ClientLayout.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -7,9 +7,9 @@
 #include "app/MenuKeys.h"
 #include "canopy/FabricPalette.h"
 #include "engine/PanelMap.h"
-#include "window/ClientLayout.h"
-#include "window/KeyboardFocus.h"
-#include "window/PanelDescription.h"
+#include "model/ClientLayout.h"
+#include "model/KeyboardFocus.h"
+#include "model/PanelDescription.h"
 
 #include <QCheckBox>
 #include <QMenuBar>

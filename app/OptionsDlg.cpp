@@ -1,7 +1,7 @@
 #include "app/OptionsDlg.h"
 
 #include "app/DialogGeometry.h"
-#include "app/SurfaceDrawing.h"
+#include "shell/SurfaceDrawing.h"
 #include "order/Cp1251.h"
 
 #include <QApplication>

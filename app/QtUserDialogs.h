@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramSettings.h"
+#include "shell/ProgramSettings.h"
 #include "app/UserDialogs.h"
 
 // The real dialogs of the platform, each window-modal over its owner.

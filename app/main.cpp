@@ -1,13 +1,13 @@
 #include "app/BatchPrinter.h"
 #include "app/BatchWorker.h"
-#include "app/CommandLine.h"
+#include "shell/CommandLine.h"
 #include "app/MainApp.h"
-#include "app/PrivateRuntimeFolder.h"
-#include "app/UiLanguage.h"
-#include "app/UserTexts.h"
-#include "design/BatchRun.h"
-#include "design/FileErrorReason.h"
-#include "design/QuotedFileName.h"
+#include "shell/PrivateRuntimeFolder.h"
+#include "shell/UiLanguage.h"
+#include "shell/UserTexts.h"
+#include "batch/BatchRun.h"
+#include "disk/FileErrorReason.h"
+#include "batch/QuotedFileName.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopyView.h"
 #include "support/PanelRows.h"
-#include "window/ClientLayout.h"
+#include "model/ClientLayout.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 #include "canopy/FabricPalette.h"
 
-#include "engine/BitmapFile.h"
+#include "picture/BitmapFile.h"
 #include "support/PaletteSnapshot.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "engine/CanopySet.h"
 #include "support/PanelLookup.h"
-#include "window/ClientPainting.h"
-#include "window/WindowColours.h"
+#include "model/ClientPainting.h"
+#include "model/WindowColours.h"
 
 #include <gtest/gtest.h>
 #include <vector>

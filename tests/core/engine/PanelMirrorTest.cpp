@@ -4,8 +4,8 @@
 #include "engine/PanelPlace.h"
 #include "engine/CanopySet.h"
 #include "support/PanelLookup.h"
-#include "window/ClientPainting.h"
-#include "window/WindowColours.h"
+#include "model/ClientPainting.h"
+#include "model/WindowColours.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "OtherProgramsXbel.h"
-#include "app/RecentlyUsedXbel.h"
+#include "shell/RecentlyUsedXbel.h"
 
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
 
 #include <QDir>
 #include <QFile>

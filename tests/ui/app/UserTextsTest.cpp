@@ -1,6 +1,6 @@
-#include "app/UserTexts.h"
+#include "shell/UserTexts.h"
 
-#include "app/UiLanguage.h"
+#include "shell/UiLanguage.h"
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
 #include "support/PanelRows.h"

@@ -1,9 +1,9 @@
 #include "MainWindowHarness.h"
 #include "app/BatchPrinter.h"
 #include "app/ClientArea.h"
-#include "design/BatchRun.h"
-#include "design/DesignFile.h"
-#include "design/PictureTexts.h"
+#include "batch/BatchRun.h"
+#include "designfile/DesignFile.h"
+#include "picture/PictureTexts.h"
 #include "engine/CanopyView.h"
 
 #include <QApplication>

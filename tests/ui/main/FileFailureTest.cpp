@@ -1,8 +1,8 @@
 #include "MainWindowHarness.h"
 #include "app/FormFile.h"
-#include "design/DesignDisk.h"
-#include "design/DesignFile.h"
-#include "design/SaveTemporaries.h"
+#include "disk/DesignDisk.h"
+#include "designfile/DesignFile.h"
+#include "disk/SaveTemporaries.h"
 
 #include <QDir>
 #include <QFile>

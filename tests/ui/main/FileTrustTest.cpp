@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
 
 #include <QApplication>
 #include <QDir>

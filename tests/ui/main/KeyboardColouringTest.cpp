@@ -3,7 +3,7 @@
 #include "app/DialogGeometry.h"
 #include "app/MainApp.h"
 #include "engine/PanelMap.h"
-#include "window/KeyboardFocus.h"
+#include "model/KeyboardFocus.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "MainWindowHarness.h"
 #include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
-#include "app/ProgramSettings.h"
-#include "app/RecentDesigns.h"
-#include "app/UiLanguage.h"
+#include "shell/ProgramSettings.h"
+#include "shell/RecentDesigns.h"
+#include "shell/UiLanguage.h"
 
 #include <QLabel>
 #include <QProcess>

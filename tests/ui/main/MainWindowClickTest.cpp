@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "app/ClientArea.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
-#include "window/WindowColours.h"
-#include "design/DesignFile.h"
+#include "model/WindowColours.h"
+#include "designfile/DesignFile.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"
 
 #include <QAccessible>
 #include <QHelpEvent>

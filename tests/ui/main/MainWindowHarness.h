@@ -4,7 +4,7 @@
 #include "app/MainDlg.h"
 #include "canopy/Colour.h"
 #include "canopy/FabricPalette.h"
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"
 #include "engine/CanopyView.h"
 #include "support/PaletteSnapshot.h"
 #include "support/PanelRows.h"

@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ProgramRun.h"
 #include "MainWindowHarness.h"
 #include "app/MainApp.h"
-#include "window/RecoveryCopy.h"
-#include "window/RecoveryStore.h"
+#include "model/RecoveryCopy.h"
+#include "model/RecoveryStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,291 @@
+#include "model/RecoveryStore.h"
+
+#include "disk/DesignDisk.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
+#include "model/CanopyDesign.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ShippedPalette()
+{
+    std::ifstream in(TOVRILA_RESOURCES_DIR "/palette.bmp", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Folder
+{
+public:
+    Folder()
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-recovery-XXXXXX";
+        path = ::mkdtemp(name.data()) ? name : std::string();
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string &name) const { return path + '/' + name; }
+
+    std::string path;
+};
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WriteFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+}
+
+std::set<std::string> Entries(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+int DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// The disk as it is, counting the files it writes; with `full`, every write fails as on a full disk.
+struct CountingDisk {
+    int writes = 0;
+    bool full = false;
+    DesignDisk disk{Calls()};
+
+    DiskCalls Calls()
+    {
+        DiskCalls calls;
+        calls.write = [this](int fd, const void *data, std::size_t size) -> ssize_t {
+            ++writes;
+            if (full) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        };
+        return calls;
+    }
+};
+
+void Fill(CCanopyDesign &design, const char *code, const char *panel)
+{
+    const PaletteColor &fabric = FabricPalette[FabricRow(code)];
+    design.Click(fabric.sampleX, fabric.sampleY);
+    const CCanopyView &view = *design.Canopies().View(design.ShownKind());
+    const PanelRecord &p = view.Panel(RowNamed(view, panel));
+    design.Click(SeedX(p), SeedY(p));
+}
+
+// A copy another run left, as that run wrote it, with its file's time set `age` seconds back.
+std::string LeaveCopy(const Folder &folder, const ProcessIdentity &owner, const char *name, int age,
+                      const std::string &designName = "Left")
+{
+    RecoveryCopy copy;
+    copy.owner = owner;
+    copy.unsaved = {true, false};
+    copy.details.name = designName;
+    copy.colours[0].assign(32, kWhite);
+    copy.colours[1].assign(40, kWhite);
+    const std::string path = folder / name;
+    EXPECT_TRUE(WriteFile(path, EncodeRecoveryCopy(copy)));
+    const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return path;
+}
+
+class RecoveryStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(design.SetPalettePicture(ShippedPalette())); }
+
+    PaletteSnapshot palette;
+    Folder folder;
+    CountingDisk disk;
+    const ProcessIdentity self = ThisProcess();
+    CCanopyDesign design;
+};
+
+TEST_F(RecoveryStoreTest, TheCopyIsKeptWhileTheDesignHoldsUnsavedWorkAndThenRemoved)
+{
+    const std::string state = folder / "state/tovrila";
+    CRecoveryStore store(state, disk.disk, self, 0xab12cd34);
+    EXPECT_EQ(store.OwnPath(), state + "/recovery-" + std::to_string(self.pid) + "-ab12cd34");
+
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Nothing);
+    EXPECT_FALSE(fs::exists(state));
+    EXPECT_EQ(disk.writes, 0);
+
+    Fill(design, "RED", "1T");
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    // The folder is made private, as the user's state folders are.
+    EXPECT_EQ(fs::status(state).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "state").permissions() & fs::perms::all, fs::perms::owner_all);
+    const std::optional<RecoveryCopy> kept = DecodeRecoveryCopy(ReadFile(store.OwnPath()));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, CopyOfDesign(design, self));
+    EXPECT_EQ(Entries(state), std::set<std::string>{fs::path(store.OwnPath()).filename()});
+
+    // Nothing changed, nothing is written.
+    const int writes = disk.writes;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Unchanged);
+    EXPECT_EQ(disk.writes, writes);
+
+    Fill(design, "GOL", "2T");
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath())), CopyOfDesign(design, self));
+
+    design.Saved(kSevenCell, folder / "seven.txt");
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Removed);
+    EXPECT_TRUE(Entries(state).empty());
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Nothing);
+
+    // Work again, then the run ends normally.
+    Fill(design, "NBL", "3T");
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    store.Remove();
+    EXPECT_TRUE(Entries(state).empty());
+}
+
+TEST_F(RecoveryStoreTest, AFailedWriteKeepsTheCopyWrittenBeforeAndTriesAgainNextTime)
+{
+    CRecoveryStore store(folder.path, disk.disk, self, 1);
+    Fill(design, "RED", "1T");
+    ASSERT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    const std::string before = ReadFile(store.OwnPath());
+
+    Fill(design, "GOL", "2T");
+    disk.full = true;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
+    EXPECT_EQ(ReadFile(store.OwnPath()), before);
+    EXPECT_EQ(Entries(folder.path), std::set<std::string>{fs::path(store.OwnPath()).filename()});
+
+    disk.full = false;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath())), CopyOfDesign(design, self));
+}
+
+TEST_F(RecoveryStoreTest, AFolderThatCannotBeMadeIsAFailedWrite)
+{
+    ASSERT_TRUE(WriteFile(folder / "file", "not a folder"));
+    CRecoveryStore store(folder / "file/tovrila", disk.disk, self, 1);
+    Fill(design, "RED", "1T");
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
+    CRecoveryStore nowhere("", disk.disk, self, 1);
+    EXPECT_EQ(nowhere.Keep(design), CRecoveryStore::Kept::Failed);
+    EXPECT_TRUE(nowhere.StaleCopies().empty());
+}
+
+TEST_F(RecoveryStoreTest, OnlyWholeCopiesOfRunsThatAreGoneAreStaleNewestFirst)
+{
+    ProcessIdentity otherBoot = self;
+    otherBoot.bootId = "00000000-0000-4000-8000-000000000000";
+    ProcessIdentity restarted = self;
+    restarted.startTime += 1;
+    ProcessIdentity dead{DeadPid(), self.bootId, 0};
+
+    const std::string old = LeaveCopy(folder, dead, "recovery-12-00000001", 300, "Old");
+    const std::string rebooted = LeaveCopy(folder, otherBoot, "recovery-13-00000002", 100, "Rebooted");
+    const std::string reused = LeaveCopy(folder, restarted, "recovery-14-00000003", 200, "Reused");
+    // Another window of this user, still open.
+    LeaveCopy(folder, self, "recovery-15-00000004", 50, "Open");
+    // Named as a copy, but none; named otherwise; not a plain file.
+    ASSERT_TRUE(WriteFile(folder / "recovery-16-00000005", "Tovrila recovery copy 1\nowner 16"));
+    LeaveCopy(folder, dead, "recovery-17-0000000", 10);
+    LeaveCopy(folder, dead, "notes", 10);
+    ASSERT_EQ(::symlink(old.c_str(), (folder / "recovery-18-00000006").c_str()), 0);
+    const std::set<std::string> before = Entries(folder.path);
+
+    CRecoveryStore store(folder.path, disk.disk, self, 7);
+    const std::vector<StaleRecovery> stale = store.StaleCopies();
+    std::vector<std::string> found;
+    for (const StaleRecovery &copy : stale)
+        found.push_back(copy.path + " " + copy.copy.details.name);
+    EXPECT_EQ(found, (std::vector<std::string>{rebooted + " Rebooted", reused + " Reused", old + " Old"}));
+    // Listing them touches nothing.
+    EXPECT_EQ(Entries(folder.path), before);
+
+    store.Discard(reused);
+    EXPECT_FALSE(fs::exists(reused));
+    // Only copies of the store's folder are removed.
+    store.Discard(folder / "notes");
+    EXPECT_TRUE(fs::exists(folder / "notes"));
+}
+
+TEST_F(RecoveryStoreTest, ATakenCopyStaysUntilTheRunsOwnCopyIsWritten)
+{
+    const std::string left = LeaveCopy(folder, {DeadPid(), self.bootId, 0}, "recovery-12-00000001", 60);
+    CRecoveryStore store(folder.path, disk.disk, self, 7);
+    ASSERT_EQ(store.StaleCopies().size(), 1u);
+    design.Recover(store.StaleCopies()[0].copy);
+    store.Adopt(left);
+
+    disk.full = true;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
+    EXPECT_TRUE(fs::exists(left));
+    disk.full = false;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath()))->details.name, "Left");
+
+    // Taken and removed at a normal end before anything was written.
+    const std::string second = LeaveCopy(folder, {DeadPid(), self.bootId, 0}, "recovery-13-00000002", 60);
+    CRecoveryStore next(folder.path, disk.disk, self, 8);
+    next.Adopt(second);
+    next.Remove();
+    EXPECT_FALSE(fs::exists(second));
+}
+
+TEST(RecoveryFolder, IsTheStateFolderOfTheUser)
+{
+    EXPECT_EQ(RecoveryFolder("/state", "/home/u"), "/state/tovrila");
+    EXPECT_EQ(RecoveryFolder(nullptr, "/home/u"), "/home/u/.local/state/tovrila");
+    EXPECT_EQ(RecoveryFolder("", "/home/u"), "/home/u/.local/state/tovrila");
+    EXPECT_EQ(RecoveryFolder("state", "/home/u"), "/home/u/.local/state/tovrila");
+    EXPECT_EQ(RecoveryFolder(nullptr, "home"), "");
+    EXPECT_EQ(RecoveryFolder(nullptr, nullptr), "");
+}
+
+TEST(RecoveryFileName, NamesThePidAndIsKnownExactly)
+{
+    EXPECT_EQ(RecoveryFileName(4242, 0xab12), "recovery-4242-0000ab12");
+    EXPECT_TRUE(IsRecoveryFileName("recovery-4242-0000ab12"));
+    for (const char *name : {"recovery-4242-0000AB12", "recovery-04242-0000ab12", "recovery--0000ab12",
+                             "recovery-4242-0000ab1", "recovery-4242-0000ab123", "recovery-42x2-0000ab12",
+                             "recovery-4242", ".tovrila-4242-0000ab12", "recovery-12345678901-0000ab12"})
+        EXPECT_FALSE(IsRecoveryFileName(name)) << name;
+}
+
+} // namespace
