@@ -2,6 +2,7 @@
 
 #include "designfile/DesignFile.h"
 #include "support/PaletteSnapshot.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/ClientPainting.h"
 

@@ -1,3 +1,4 @@
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/ClickRules.h"
 #include "model/ClientPainting.h"

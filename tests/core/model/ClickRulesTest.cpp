@@ -1,5 +1,6 @@
 #include "model/ClickRules.h"
 
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/ClientLayout.h"
 #include "model/ClientPainting.h"

@@ -2,6 +2,7 @@
 
 #include "designfile/DesignFile.h"
 #include "engine/CanopySet.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
 #include "model/ClientPainting.h"

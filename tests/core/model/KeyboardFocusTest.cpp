@@ -3,6 +3,7 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/ClientLayout.h"
 #include "model/PanelDescription.h"

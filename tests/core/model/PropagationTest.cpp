@@ -1,4 +1,5 @@
 #include "engine/CanopySet.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "support/ReferencePropagation.h"
 #include "model/ClientLayout.h"

@@ -1,6 +1,7 @@
 #include "model/RecoveryCopy.h"
 
 #include "support/PaletteSnapshot.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
 

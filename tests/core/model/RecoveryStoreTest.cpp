@@ -2,6 +2,7 @@
 
 #include "disk/DesignDisk.h"
 #include "support/PaletteSnapshot.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
 

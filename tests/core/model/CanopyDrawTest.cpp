@@ -1,4 +1,5 @@
 #include "engine/CanopySet.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"

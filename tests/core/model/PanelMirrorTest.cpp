@@ -3,6 +3,7 @@
 #include "engine/PanelMap.h"
 #include "engine/PanelPlace.h"
 #include "engine/CanopySet.h"
+#include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
