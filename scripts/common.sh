@@ -2,7 +2,7 @@
 # configures and builds a preset. Sourced, not run.
 
 TOVRILA_PACKAGES=(
-    cmake g++ clang libclang-rt-14-dev
+    cmake g++ clang libclang-rt-14-dev clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools libxkbcommon-dev libxcb1-dev
     libssl-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
