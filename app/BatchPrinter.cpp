@@ -4,6 +4,7 @@
 #include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "shell/UserTexts.h"
+#include "picture/BitmapFile.h"
 #include "picture/DesignPicture.h"
 #include "disk/FileErrorReason.h"
 #include "order/PdfDate.h"
@@ -33,8 +34,8 @@ BatchPrinter::BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureS
         localtime_r(&now, &formDate);
     }
     QFile picture(QStringLiteral(":/palette.bmp"));
-    if (picture.open(QIODevice::ReadOnly))
-        palette = picture.readAll();
+    const QByteArray bmp = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    palette = std::make_unique<BitmapFile>(DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())}));
 }
 
 BatchPrinter::~BatchPrinter() = default;
@@ -42,16 +43,11 @@ BatchPrinter::~BatchPrinter() = default;
 std::string BatchPrinter::OpenDesign(const std::string &path)
 {
     design = std::make_unique<CCanopyDesign>();
-    design->SetPalettePicture({palette.constData(), static_cast<std::size_t>(palette.size())});
-    design->SamplePalette();
-    OrderDetails read = design->Details();
-    CCanopySet colours;
-    CanopyKind kind = -1;
-    if (const FileError error = disk.Open(path, read, colours, kind)) {
+    design->SetPalettePicture(*palette);
+    if (const FileError error = design->OpenFile(disk, path)) {
         design.reset();
         return FileErrorText(*error).toStdString();
     }
-    design->Load(kind, read, colours, path);
     return {};
 }
 

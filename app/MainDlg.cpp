@@ -458,18 +458,11 @@ void CMainDlg::OnFileOpen()
 
 QString CMainDlg::OpenDesign(const QString &path)
 {
-    design.SamplePalette();
-    // Read apart from the design, which takes it whole once the file proved to be one.
-    OrderDetails read = design.Details();
-    CCanopySet colours;
-    CanopyKind kind = -1;
-    const QString reason =
-        FileErrorText(disk->Open(QFile::encodeName(path).toStdString(), read, colours, kind));
+    const QString reason = FileErrorText(design.OpenFile(*disk, QFile::encodeName(path).toStdString()));
     if (!reason.isEmpty()) {
         ShowFileError(path, reason);
         return reason;
     }
-    design.Load(kind, read, colours, path.toStdString());
     ShowDesign();
     emit designFileUsed(path);
     return {};

@@ -2,6 +2,7 @@
 
 #include "canopy/FabricPalette.h"
 #include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
 #include "picture/BitmapFile.h"
 #include "model/ClientLayout.h"
 #include "model/ClientPainting.h"
@@ -30,8 +31,12 @@ CCanopyDesign::CCanopyDesign()
 
 bool CCanopyDesign::SetPalettePicture(std::string_view bmp)
 {
+    return SetPalettePicture(DecodeBitmapFile(bmp));
+}
+
+bool CCanopyDesign::SetPalettePicture(const BitmapFile &file)
+{
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
-    const BitmapFile file = DecodeBitmapFile(bmp);
     palettePicture = file.result == BitmapFile::Result::Read;
     if (palettePicture)
         paletteDC.BitBlt(0, 0, file.picture.Width(), file.picture.Height(), file.picture, 0, 0);
@@ -189,6 +194,18 @@ CanopyKind CCanopyDesign::Open(std::string_view bytes, const std::string &path)
 {
     std::istringstream in{std::string(bytes), std::ios::binary};
     return Open(in, path);
+}
+
+FileError CCanopyDesign::OpenFile(DesignDisk &disk, const std::string &path)
+{
+    SamplePalette();
+    OrderDetails read = details;
+    CCanopySet colours;
+    CanopyKind kind = -1;
+    if (const FileError error = disk.Open(path, read, colours, kind))
+        return error;
+    Load(kind, read, colours, path);
+    return {};
 }
 
 void CCanopyDesign::Load(CanopyKind kind, const OrderDetails &readDetails, const CCanopySet &read,

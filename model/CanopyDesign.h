@@ -1,5 +1,6 @@
 #pragma once
 
+#include "disk/FileErrorReason.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "engine/RasterSurface.h"
@@ -14,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class DesignDisk;
+struct BitmapFile;
 
 // The open design the user works on: both canopy kinds, the order details, the colour in hand, the
 // ribs and mirror flags, one history, what each kind last saved or opened, and the client surface on
@@ -31,6 +35,8 @@ public:
     // The palette picture, as the bytes of its 24-bit BMP file; its left 285 columns are shown. False,
     // and the palette left white, when the bytes are no such picture.
     bool SetPalettePicture(std::string_view bmp);
+    // The same picture decoded once, for a run that opens many designs.
+    bool SetPalettePicture(const BitmapFile &decoded);
 
     // What the window shows.
     CanopyKind ShownKind() const { return shownKind; }
@@ -84,6 +90,10 @@ public:
     // then nothing changes.
     CanopyKind Open(std::istream &in, const std::string &path);
     CanopyKind Open(std::string_view bytes, const std::string &path);
+    // Opens the design file at `path` through `disk`, the one way the window, the command line and the
+    // thumbnailer open a design: the palette sampled first, the file read apart and taken whole, as
+    // Load takes it, only once it proved to be a design. On an error nothing changes.
+    FileError OpenFile(DesignDisk &disk, const std::string &path);
     // Takes what a reader read from the file at `path`: the order details and the colours of `kind` in
     // `read`. The same step as Open.
     void Load(CanopyKind kind, const OrderDetails &readDetails, const CCanopySet &read,

@@ -1,9 +1,11 @@
 #include "model/CanopyDesign.h"
 
 #include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
 #include "support/PaletteSnapshot.h"
 #include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
+#include "support/TemporaryFolder.h"
 #include "model/ClientPainting.h"
 
 #include <fstream>
@@ -391,6 +393,37 @@ TEST(CanopyDesign, AnOpenThatIsNoDesignOrBreaksOffChangesNothing)
     EXPECT_EQ(design.SaveBytes(), before);
     EXPECT_EQ(design.FilePath(k7), "d1.txt");
     EXPECT_EQ(design.FilePath(k9), "");
+    EXPECT_EQ(design.History().UndoCount(), 1u);
+}
+
+// The one way every caller opens a design: through the disk, the palette sampled first, the file taken
+// whole only once it proved to be a design.
+TEST(CanopyDesign, OpenFileTakesADesignFromTheDiskAndAFailedOneChangesNothing)
+{
+    PaletteSnapshot palette;
+    TemporaryFolder folder("tovrila-open");
+    ASSERT_FALSE(folder.path.empty());
+    DesignDisk disk;
+    CCanopyDesign design;
+    ASSERT_TRUE(design.SetPalettePicture(ShippedPalette()));
+
+    const std::string n9 = folder.Write("n9.txt", kN9);
+    EXPECT_EQ(design.OpenFile(disk, n9), std::nullopt);
+    EXPECT_TRUE(design.PaletteSampled());
+    EXPECT_EQ(design.ShownKind(), k9);
+    EXPECT_EQ(design.FilePath(k9), n9);
+    EXPECT_EQ(ColouredPanels(*design.Canopies().View(k9)), "5T=LEM 2S=RED");
+    EXPECT_EQ(design.Details().name, "N9");
+    EXPECT_FALSE(design.HoldsUnsavedWork(k9));
+    const std::string before = design.SaveBytes();
+
+    EXPECT_EQ(design.OpenFile(disk, folder.Write("list.txt", "a shopping list\r\n")),
+              FileErrorReason::NotDesignFile);
+    EXPECT_EQ(design.OpenFile(disk, folder / "missing.txt"), FileErrorReason::NoSuchFile);
+    EXPECT_EQ(design.OpenFile(disk, folder.path), FileErrorReason::IsFolder);
+    EXPECT_EQ(design.SaveBytes(), before);
+    EXPECT_EQ(design.FilePath(k9), n9);
+    EXPECT_EQ(design.FilePath(k7), "");
     EXPECT_EQ(design.History().UndoCount(), 1u);
 }
 
