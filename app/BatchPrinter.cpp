@@ -1,11 +1,10 @@
 #include "app/BatchPrinter.h"
 
-#include "shell/DesignThumbnail.h"
-#include "app/FormFile.h"
+#include "app/DesignForm.h"
+#include "shell/DesignPictureFile.h"
 #include "app/FormPrinter.h"
 #include "shell/UserTexts.h"
 #include "picture/BitmapFile.h"
-#include "picture/DesignPicture.h"
 #include "disk/FileErrorReason.h"
 #include "order/PdfDate.h"
 #include "model/CanopyDesign.h"
@@ -56,20 +55,13 @@ std::string BatchPrinter::WriteForm(const std::string &path)
     QPrinter printer(QPrinter::HighResolution);
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const auto print = [this](QPrinter &draft) {
-        return PrintFormOn(draft, design->Details(), design->Canopies(), design->ShownKind(), formDate);
-    };
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
-    return WriteFormFile(disk, printer, path, print, stamp).toStdString();
+    return WriteDesignForm(disk, printer, path, *design, formDate, stamp).toStdString();
 }
 
 std::string BatchPrinter::WritePicture(const std::string &path)
 {
-    const std::string png =
-        thumbnailSize > 0
-            ? DesignThumbnailPng(design->Surface(), design->ShownKind(), design->Canopies(), thumbnailSize)
-            : DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
-    if (png.empty())
-        return FileErrorText(FileErrorReason::InputOutput).toStdString();
-    return FileErrorText(disk.Replace(path, png)).toStdString();
+    const FileError error = thumbnailSize > 0 ? WriteDesignThumbnail(disk, path, *design, thumbnailSize)
+                                              : WriteDesignPicture(disk, path, *design, pictureScale);
+    return FileErrorText(error).toStdString();
 }

@@ -4,14 +4,14 @@
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
 #include "app/DialogGeometry.h"
-#include "app/FormFile.h"
+#include "app/DesignForm.h"
 #include "app/FormPrinter.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
 #include "shell/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
 #include "shell/UserTexts.h"
-#include "picture/DesignPicture.h"
+#include "shell/DesignPictureFile.h"
 #include "disk/FileErrorReason.h"
 #include "model/WindowColours.h"
 
@@ -515,8 +515,8 @@ void CMainDlg::OnFilePrint()
     const std::tm time = LocalNow();
     // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
-                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        const QString reason = WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(),
+                                               design, time);
         if (!reason.isEmpty())
             ShowFileError(printer.outputFileName(), reason);
         return;
@@ -565,8 +565,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
         return;
     const std::tm time = LocalNow();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
-                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        const QString reason = WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(),
+                                               design, time);
         // The preview stays open after a failure, so the user can print again from it.
         if (!reason.isEmpty()) {
             ShowFileError(printer.outputFileName(), reason);
@@ -580,9 +580,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
 
 QString CMainDlg::ExportPicture(const QString &path, int scale)
 {
-    const std::string png = DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale);
     const QString reason =
-        png.empty() ? FileErrorText(FileErrorReason::InputOutput) : WriteReplacing(path, png);
+        FileErrorText(WriteDesignPicture(*disk, QFile::encodeName(path).toStdString(), design, scale));
     if (!reason.isEmpty())
         ShowFileError(path, reason);
     return reason;
