@@ -1,5 +1,5 @@
 // CMainDlg: the keyboard's way to the canopy and the palette, which take the focus after the controls,
-// and the menu bar's key. The moves and the marks are the core's (window/KeyboardFocus); the texts a
+// and the menu bar's key. The moves and the marks are the core's (model/KeyboardFocus); the texts a
 // screen reader hears are the tooltips'.
 #include "app/ClientArea.h"
 #include "app/FocusArea.h"
@@ -13,24 +13,6 @@
 
 #include <QCheckBox>
 #include <QMenuBar>
-
-namespace {
-
-// A swatch's mark is a frame on the white ground around it, one pixel of the swatch's edge included.
-constexpr int kSwatchMarkOutside = 2;
-constexpr int kSwatchMarkInside = 1;
-
-Rect Grown(const Rect &r, int by)
-{
-    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-bool Inside(const Rect &r, int x, int y)
-{
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
-} // namespace
 
 void CMainDlg::BuildFocusAreas()
 {
@@ -62,14 +44,9 @@ void CMainDlg::BuildFocusAreas()
     palette.text = [this](int swatch) {
         return ToolTipAt(QPoint(FabricPalette[swatch].sampleX, FabricPalette[swatch].sampleY));
     };
-    palette.markBounds = [](int swatch) { return Grown(SwatchBounds(swatch), kSwatchMarkOutside); };
-    palette.onMark = [](int swatch, int x, int y) {
-        const Rect box = SwatchBounds(swatch);
-        return Inside(Grown(box, kSwatchMarkOutside), x, y) && !Inside(Grown(box, -kSwatchMarkInside), x, y);
-    };
-    palette.itemAt = [](int x, int y) {
-        return Inside(kPaletteRect, x, y) ? SwatchAt(x - kPaletteRect.left, y - kPaletteRect.top) : -1;
-    };
+    palette.markBounds = SwatchMarkBounds;
+    palette.onMark = OnSwatchMark;
+    palette.itemAt = SwatchAtClient;
     // The palette opens on the fabric in hand, as a group of choices opens on its choice.
     palette.entry = [this] { return FindPaletteIndex(design.ColourInHand()); };
     paletteFocus = new FocusArea(kPaletteRect, std::move(palette), clientArea);

@@ -105,6 +105,42 @@ Rect SwatchBounds(int paletteRow)
             box.bottom + kPaletteRect.top};
 }
 
+namespace {
+
+// A swatch's mark is a frame on the white ground around it, one pixel of the swatch's edge included.
+constexpr int kSwatchMarkOutside = 2;
+constexpr int kSwatchMarkInside = 1;
+
+Rect Grown(const Rect &r, int by)
+{
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+bool Inside(const Rect &r, int x, int y)
+{
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
+} // namespace
+
+Rect SwatchMarkBounds(int paletteRow)
+{
+    const Rect box = SwatchBounds(paletteRow);
+    return box.IsEmpty() ? box : Grown(box, kSwatchMarkOutside);
+}
+
+bool OnSwatchMark(int paletteRow, int x, int y)
+{
+    const Rect box = SwatchBounds(paletteRow);
+    return !box.IsEmpty() && Inside(Grown(box, kSwatchMarkOutside), x, y) &&
+           !Inside(Grown(box, -kSwatchMarkInside), x, y);
+}
+
+int SwatchAtClient(int x, int y)
+{
+    return Inside(kPaletteRect, x, y) ? SwatchAt(x - kPaletteRect.left, y - kPaletteRect.top) : -1;
+}
+
 Rect PanelBounds(const CPanelMap &map, int row)
 {
     Rect bounds;

@@ -32,6 +32,13 @@ FocusPoint SeedPoint(const CCanopyView &view, int row);
 int SwatchInDirection(int swatch, Arrow arrow);
 // The client pixels of a palette row's swatch as the window shows it; empty for no row.
 Rect SwatchBounds(int paletteRow);
+// The smallest rectangle that holds the swatch's focus mark; empty for no row.
+Rect SwatchMarkBounds(int paletteRow);
+// The pixel lies on the swatch's focus mark: a frame on the white ground around the swatch, two pixels
+// out from it, one pixel of the swatch's own edge included.
+bool OnSwatchMark(int paletteRow, int x, int y);
+// The palette row of the swatch at the client pixel; -1 away from every swatch.
+int SwatchAtClient(int x, int y);
 
 // The panel's region on the map, within the drawing area, as the smallest rectangle that holds it.
 Rect PanelBounds(const CPanelMap &map, int row);

@@ -263,4 +263,44 @@ TEST(SwatchBounds, HoldTheSwatchAndItsSamplePointAndNoOther)
     EXPECT_TRUE(SwatchBounds(kPaletteRows).IsEmpty());
 }
 
+// A swatch's mark: the two ground pixels around the swatch and the swatch's outermost pixel, and nothing
+// else; a pixel of the swatch is the swatch's, the ground is none.
+TEST(SwatchMark, IsAFrameTwoPixelsOutAndOneInOfEverySwatch)
+{
+    for (int row = 0; row < kPaletteRows; ++row) {
+        const Rect box = SwatchBounds(row);
+        const Rect mark = SwatchMarkBounds(row);
+        EXPECT_EQ(mark.left, box.left - 2) << row;
+        EXPECT_EQ(mark.top, box.top - 2) << row;
+        EXPECT_EQ(mark.right, box.right + 2) << row;
+        EXPECT_EQ(mark.bottom, box.bottom + 2) << row;
+        const int y = (box.top + box.bottom) / 2;
+        // Beyond the mark the next swatch may begin.
+        constexpr int kUnchecked = -2;
+        struct Column {
+            int x;
+            bool marked;
+            int swatch;
+        };
+        for (const Column c : {Column{box.left - 3, false, kUnchecked},
+                               {box.left - 2, true, -1},
+                               {box.left - 1, true, -1},
+                               {box.left, true, row},
+                               {box.left + 1, false, row},
+                               {box.right - 2, false, row},
+                               {box.right - 1, true, row},
+                               {box.right, true, -1},
+                               {box.right + 1, true, -1},
+                               {box.right + 2, false, kUnchecked}}) {
+            EXPECT_EQ(OnSwatchMark(row, c.x, y), c.marked) << row << " at " << c.x - box.left;
+            if (c.swatch != kUnchecked) {
+                EXPECT_EQ(SwatchAtClient(c.x, y), c.swatch) << row << " at " << c.x - box.left;
+            }
+        }
+    }
+    EXPECT_FALSE(OnSwatchMark(-1, 0, 0));
+    EXPECT_TRUE(SwatchMarkBounds(kPaletteRows).IsEmpty());
+    EXPECT_EQ(SwatchAtClient(kPaletteRect.left - 1, kPaletteRect.top + 5), -1);
+}
+
 } // namespace
