@@ -110,9 +110,9 @@ private slots:
         QCOMPARE(picture.hasAlphaChannel(), false);
         // Two dozen colours: the file is indexed.
         QCOMPARE(picture.format(), QImage::Format_Indexed8);
-        const QString mismatch = PictureMismatch(picture, dlg.Surface(), 4);
+        const QString mismatch = PictureMismatch(picture, dlg.Design().Surface(), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        for (const PictureText &text : DesignPictureTexts(kind, dlg.Canopies()))
+        for (const PictureText &text : DesignPictureTexts(kind, dlg.Design().Canopies()))
             QCOMPARE(picture.text(QString::fromStdString(text.key)), QString::fromStdString(text.value));
         QCOMPARE(picture.text(QStringLiteral("Canopy")),
                  kind == kSevenCell ? QStringLiteral("7-cell canopy") : QStringLiteral("9-cell canopy"));
@@ -120,7 +120,7 @@ private slots:
                     .contains(kind == kSevenCell ? QStringLiteral("\n1T: RED\n")
                                                  : QStringLiteral("\n5T: TGR\n")));
         // Exporting is no change to the design.
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
     }
 
@@ -134,7 +134,7 @@ private slots:
         Colour(dlg, "RED", "1T");
         // Drawn once the click's paint is made, so that the export takes the gradient as shown.
         static_cast<ClientArea &>(*dlg.Client()).PaintPending();
-        RasterSurface &surface = dlg.Surface();
+        RasterSurface &surface = dlg.Design().Surface();
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
                 surface.SetPixel(kDrawAreaLeft + 100 + x, kDrawAreaTop + 120 + y,
@@ -325,7 +325,7 @@ private slots:
         const QString form = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(form.contains(QStringLiteral("CANOPY: QUILLWING")), qPrintable(form));
         QVERIFY(form.contains(QStringLiteral("1T: RED")));
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
     }
 };
 

@@ -73,7 +73,7 @@ LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
         d = {"Arcwing \xc0\xff", "170", "Dacron ", "Soft", "two\r\nlines\r\n", 2, 1};
     });
     left.copy = CopyOfDesign(dlg.Design(), owner);
-    left.details = dlg.Details();
+    left.details = dlg.Design().Details();
     left.nine = Encoded(dlg);
     left.nineShown = DrawingArea(dlg);
     ClickTab(dlg, kSevenCell);
@@ -158,7 +158,7 @@ private slots:
             // Cleared, the seven-cell kind is what a fresh run holds: nothing unsaved is left, nor the copy.
             ClickTab(dlg, kSevenCell);
             ClickButton(dlg, kIdClear);
-            QVERIFY(!dlg.IsModified());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
             QTRY_VERIFY(Left().isEmpty());
 
             Colour(dlg, "BLK", "SL");
@@ -193,7 +193,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(path));
             if (!take) {
                 QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
-                QVERIFY(!dlg.IsModified());
+                QVERIFY(dlg.Design().UnsavedKinds().empty());
                 QVERIFY(Left().isEmpty());
                 return;
             }
@@ -202,7 +202,7 @@ private slots:
             // Both kinds and the details come back byte for byte, as unsaved work of no file.
             QCOMPARE(dlg.CurrentKind(), kNineCell);
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
-            QVERIFY(dlg.Details() == left.details);
+            QVERIFY(dlg.Design().Details() == left.details);
             QCOMPARE(Encoded(dlg), left.nine);
             // The window shows what the run that is gone showed.
             Settle();
@@ -232,7 +232,7 @@ private slots:
         const QString path = LeaveCopy(left.copy);
         const QByteArray bytes = ReadAll(path);
         ScriptedDialogs dialogs;
-        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(!dlg.IsModified()); }));
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(dlg.Design().UnsavedKinds().empty()); }));
         other.kill();
         other.waitForFinished();
         QCOMPARE(dialogs.Count(Kind::YesNo), 0);
@@ -253,7 +253,7 @@ private slots:
             Colour(dlg, "GOL", "2T");
             QTest::qWait(10 * int(kDelay.count()));
             captions << dlg.windowTitle();
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
             dialogs.yesNo.push_back(false);
         }));
         QCOMPARE(captions, (QStringList{"Tovrila*", "Tovrila*"}));
@@ -279,7 +279,7 @@ private slots:
             [&](CMainDlg &dlg) {
                 QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - quill"));
                 // The file brought its order details; the seven-cell colours are the recovered ones.
-                QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Quillwing"));
+                QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("Quillwing"));
                 QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
                 QCOMPARE(PanelColour(dlg, kSevenCell, " 1R"), PictureColour("GOL"));
                 QCOMPARE(dlg.Design().UnsavedKinds(), std::vector<CanopyKind>{kSevenCell});
