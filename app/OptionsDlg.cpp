@@ -25,7 +25,7 @@ constexpr int kClosedListHeight = 13;
 
 constexpr TypingRule kNameRule{20, true, false, false};
 constexpr TypingRule kSizeRule{3, false, true, false};
-constexpr TypingRule kCommentRule{255, false, false, true};
+constexpr TypingRule kCommentRule{255, false, false, true, 0, true};
 
 // As supplied; the lists show and number them sorted.
 constexpr std::array kLineTypes = {"Microline 825 ", "Microline 725", "Microline 525",
@@ -279,6 +279,10 @@ void COptionsDlg::OnCommentChanged()
         // Without a sign the words typed next would silently join the last line.
         Beep();
         ShowNote(*commentEdit, tr("Комментарий не может быть длиннее четырёх строк"));
+    } else if (typed.limitRefused) {
+        // Typing stopping at the limit without a word looks like a keyboard fault.
+        Beep();
+        ShowNote(*commentEdit, tr("Комментарий не может быть длиннее 255 знаков"));
     } else {
         ExplainRefusal(*commentEdit, after, typed);
     }

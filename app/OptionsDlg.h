@@ -25,7 +25,7 @@ protected:
     void OnOK();
     // Enter works as in the platform's dialogs: it presses a focused push button and OK elsewhere.
     void keyPressEvent(QKeyEvent *event) override;
-    // The platform's beep, for a line break the comment box refuses.
+    // The platform's beep, for a line break or a character past the limit that the comment box refuses.
     virtual void Beep();
 
 private:

@@ -104,6 +104,8 @@ private slots:
     void explainsARefusedCharacter();
     void refusedBreakBeepsAndSaysWhy_data();
     void refusedBreakBeepsAndSaysWhy();
+    void theLimitBeepsAndSaysWhy_data();
+    void theLimitBeepsAndSaysWhy();
     void loadedTextsStayWhole();
     void listSelection_data();
     void listSelection();
@@ -401,6 +403,75 @@ void OptionsDlgTest::refusedBreakBeepsAndSaysWhy()
         QVERIFY(tip);
         QCOMPARE(QToolTip::text(), QStringLiteral("Комментарий не может быть длиннее четырёх строк"));
         // Under the box, at its left edge, like the note on a character the order cannot hold.
+        const QPoint boxBottomLeft = c.comment->mapToGlobal(QPoint(0, c.comment->height()));
+        QVERIFY2(tip->geometry().top() >= boxBottomLeft.y(),
+                 qPrintable(QString::number(tip->geometry().top())));
+        QVERIFY(qAbs(tip->geometry().left() - boxBottomLeft.x()) <= 24);
+    } else {
+        QVERIFY(!tip);
+    }
+    QTest::mouseClick(c.ok, Qt::LeftButton);
+    QCOMPARE(Bytes(details.comment), stored);
+}
+
+void OptionsDlgTest::theLimitBeepsAndSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QByteArray>("stored");
+
+    const QByteArray full(255, 'x');
+    const QByteArray almost(250, 'x');
+    QTest::newRow("the last character")
+        << QByteArray(254, 'x') << "y" << QString() << 0 << QByteArray(254, 'x') + 'y';
+    QTest::newRow("a character past the limit") << full << "yz" << QString() << 2 << full;
+    QTest::newRow("Enter with one character left") << QByteArray(254, 'x') << "\n"
+                                                   << QString() << 1 << QByteArray(254, 'x');
+    QTest::newRow("a paste that fits") << almost << QString() << "abcde" << 0 << almost + "abcde";
+    QTest::newRow("a paste one past is refused whole") << almost << QString() << "abcdef" << 1 << almost;
+    QTest::newRow("a paste into a comment loaded past the limit")
+        << QByteArray(300, 'x') << QString() << "ab" << 1 << QByteArray(300, 'x');
+}
+
+// Typing stops at 255 characters with a beep and a note under the box, and a paste that would pass them
+// is refused whole, so nothing is cut off without the user knowing.
+void OptionsDlgTest::theLimitBeepsAndSaysWhy()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, beeps);
+    QFETCH(QByteArray, stored);
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!pasted.isEmpty()) {
+        clipboard->setText(pasted);
+        if (clipboard->text() != pasted)
+            QSKIP("no clipboard on this platform");
+    }
+    OrderDetails details;
+    details.comment = loaded.toStdString();
+    CountingBeeps dialog(details);
+    const Controls c = ControlsOf(dialog);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QToolTip::hideText();
+    QTRY_VERIFY(!ShownTooltip());
+    c.comment->setFocus();
+    QTest::keyClick(c.comment, Qt::Key_End, Qt::ControlModifier);
+    if (pasted.isEmpty())
+        TypeText(c.comment, typed);
+    else
+        QTest::keyClick(c.comment, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(dialog.beeps, beeps);
+    const QWidget *tip = ShownTooltip();
+    if (beeps > 0) {
+        QVERIFY(tip);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Комментарий не может быть длиннее 255 знаков"));
         const QPoint boxBottomLeft = c.comment->mapToGlobal(QPoint(0, c.comment->height()));
         QVERIFY2(tip->geometry().top() >= boxBottomLeft.y(),
                  qPrintable(QString::number(tip->geometry().top())));
