@@ -54,9 +54,9 @@ std::vector<std::string> CommentLines(const std::string &comment)
 
 // The pieces a comment line prints as, each within `room` pixels of the page as far as the page can
 // hold it: broken at the last run of blanks that lets the piece before it fit, the blanks dropped; inside
-// a word only where the word alone is wider than the room. A line that fits is one piece, as it is,
-// trailing blanks and all. Every piece holds at least one character, so a room narrower than one still
-// makes progress.
+// a word only where the word alone is wider than the room, and an indent dropped where only it keeps the
+// first word from fitting. A line that fits is one piece, as it is, trailing blanks and all. Every piece
+// holds at least one character, so a room narrower than one still makes progress.
 std::vector<std::string> WrappedPieces(const PrintPage &page, std::string_view line, int room)
 {
     const auto fits = [&](std::string_view text) { return page.TextWidth(Cp1251ToUtf8(text)) <= room; };
@@ -71,8 +71,14 @@ std::vector<std::string> WrappedPieces(const PrintPage &page, std::string_view l
             end = at;
         }
         std::size_t next = 0;
+        const std::size_t indent = line.find_first_not_of(' ');
         if (end != std::string_view::npos) {
             next = line.find_first_not_of(' ', end);
+        } else if (indent != 0 && indent != std::string_view::npos) {
+            // Only its indent keeps the first word from fitting: the word goes to the left edge rather
+            // than being broken or leaving a line of blanks.
+            line.remove_prefix(indent);
+            continue;
         } else {
             end = 1;
             while (end < line.size() && fits(line.substr(0, end + 1)))

@@ -422,6 +422,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ab", "cdefghijklmnopqrstuv", "wxyz12"}},
         WrapCase{
             "LeadingBlanksStay", "  indented text that runs long", {"  indented text that", "runs long"}},
+        // An indent is dropped only where it alone keeps the first word off the line.
+        WrapCase{"AnIndentThatAloneKeepsAWordOff", "   abcdefghijklmnopqr", {"abcdefghijklmnopqr"}},
+        WrapCase{"AnIndentBeforeAWordLongerThanTheLine",
+                 "   abcdefghijklmnopqrstuvwxyz",
+                 {"abcdefghijklmnopqrst", "uvwxyz"}},
         WrapCase{
             "SeveralLongLines",
             "aaaa bbbb cccc dddd eeee\r\nshort\r\n\r\nffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn",
