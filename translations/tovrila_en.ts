@@ -215,6 +215,10 @@
         <source>Комментарий не может быть длиннее четырёх строк</source>
         <translation>The comment cannot be longer than four lines</translation>
     </message>
+    <message>
+        <source>Комментарий не может быть длиннее 255 знаков</source>
+        <translation>The comment cannot be longer than 255 characters</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
