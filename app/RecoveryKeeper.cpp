@@ -108,7 +108,7 @@ void RecoveryKeeper::OfferStaleCopies()
     // Esc and the close box answer nothing, so a copy is never lost to a key pressed in passing.
     const UserDialogs::Answer answer =
         dialogs.AskYesNoOther(&window, OfferText(newest), tr("Восстановление"), OthersText(stale.size() - 1),
-                              stale.size() > 1 ? tr("Удалить все") : QString());
+                              stale.size() > 1 ? tr("Удалить &все") : QString());
     switch (answer) {
     case UserDialogs::Answer::Yes:
         window.RecoverDesign(newest.copy);

@@ -649,8 +649,8 @@
         <translation>tovrila: other users may write to the folder %1; no recovery copies are kept</translation>
     </message>
     <message>
-        <source>Удалить все</source>
-        <translation>Delete All</translation>
+        <source>Удалить &amp;все</source>
+        <translation>Delete &amp;All</translation>
     </message>
 </context>
 </TS>

@@ -335,7 +335,7 @@ private slots:
             QCOMPARE(
                 dialogs.asked[0].detail,
                 QStringLiteral("Других несохранённых рисунков: 1999. Они останутся до следующего запуска."));
-            QCOMPARE(dialogs.asked[0].other, QStringLiteral("Удалить все"));
+            QCOMPARE(dialogs.asked[0].other, QStringLiteral("Удалить &все"));
             const QStringList left = Left();
             QVERIFY(!left.contains(QString::fromStdString(RecoveryFileName(100, 0xabcd))));
             if (answer == Answer::Other) {
