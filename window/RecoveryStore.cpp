@@ -220,11 +220,14 @@ bool CRecoveryStore::WriteCopy(int dir, const std::string &bytes)
     }
     if (fd < 0)
         return false;
-    // Held until the rename, so another run's sweep never takes this temporary for a broken one.
+    // Held until the rename, so another run's sweep never takes this temporary for a broken one; a
+    // second descriptor keeps it past the close, which comes first since some file systems report a
+    // failed write only there.
     ::flock(fd, LOCK_EX);
-    bool ok = WriteAll(calls, fd, bytes) == 0 && calls.sync(fd) == 0 &&
-              calls.renameat(dir, temporary.c_str(), ownName.c_str()) == 0;
+    const Descriptor lock(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    bool ok = WriteAll(calls, fd, bytes) == 0 && calls.sync(fd) == 0;
     ok = calls.close(fd) == 0 && ok;
+    ok = ok && calls.renameat(dir, temporary.c_str(), ownName.c_str()) == 0;
     if (!ok) {
         calls.unlinkat(dir, temporary.c_str());
         return false;

@@ -202,6 +202,56 @@ TEST_F(RecoveryStoreTest, AFailedWriteKeepsTheCopyWrittenBeforeAndTriesAgainNext
     EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath())), CopyOfDesign(design, self, kNow));
 }
 
+// Each call through which a copy is written, failing as a disk can: the copy written before stays as it
+// was, and no temporary is left beside it.
+class RecoveryWriteFaultTest : public RecoveryStoreTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(RecoveryWriteFaultTest, KeepsTheCopyWrittenBeforeAndLeavesNothingElse)
+{
+    const std::string call = GetParam();
+    bool failing = false;
+    DiskCalls calls;
+    const DiskCalls real;
+    const auto fails = [&](const char *name) {
+        if (!failing || call != name)
+            return false;
+        errno = call == "sync" ? EIO : ENOSPC;
+        return true;
+    };
+    calls.openat = [&](int dir, const char *name, int flags, mode_t mode) {
+        return fails("openat") ? -1 : real.openat(dir, name, flags, mode);
+    };
+    calls.write = [&](int fd, const void *data, std::size_t size) -> ssize_t {
+        return fails("write") ? -1 : real.write(fd, data, size);
+    };
+    calls.sync = [&](int fd) { return fails("sync") ? -1 : real.sync(fd); };
+    calls.close = [&](int fd) {
+        const int closed = real.close(fd);
+        return fails("close") ? -1 : closed;
+    };
+    calls.renameat = [&](int dir, const char *from, const char *to) {
+        return fails("renameat") ? -1 : real.renameat(dir, from, to);
+    };
+    CRecoveryStore store(folder.path, self, 1, calls, kClock);
+    Fill(design, "RED", "1T");
+    ASSERT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    const std::string before = ReadFile(store.OwnPath());
+
+    Fill(design, "GOL", "2T");
+    failing = true;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
+    EXPECT_EQ(ReadFile(store.OwnPath()), before);
+    EXPECT_EQ(Entries(folder.path), std::set<std::string>{fs::path(store.OwnPath()).filename()});
+    failing = false;
+    EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
+    EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath())), CopyOfDesign(design, self, kNow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RecoveryWriteFaultTest,
+                         ::testing::Values("openat", "write", "sync", "close", "renameat"));
+
 TEST_F(RecoveryStoreTest, AFolderThatCannotBeMadeIsAFailedWrite)
 {
     ASSERT_TRUE(WriteFile(folder / "file", "not a folder"));
