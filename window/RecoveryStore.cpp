@@ -39,8 +39,8 @@ bool MakeFolders(const std::string &path)
 }
 
 // The bytes of a plain file of this user in the folder, read without following a link; false for any
-// other file, or one larger than a copy can be.
-bool ReadCopyFile(int folder, const char *name, std::string &bytes, timespec &modified)
+// other file, or one larger than a copy can be. `held` tells that a run holds the file's lock.
+bool ReadCopyFile(int folder, const char *name, std::string &bytes, timespec &modified, bool &held)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -50,6 +50,8 @@ bool ReadCopyFile(int folder, const char *name, std::string &bytes, timespec &mo
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
               info.st_size <= kMaxCopySize;
     if (ok) {
+        // A file system without locks tells nothing: the owner's pid is the only proof then.
+        held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         modified = info.st_mtim;
         bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
         std::size_t got = 0;
@@ -220,18 +222,24 @@ bool CRecoveryStore::WriteCopy(int dir, const std::string &bytes)
     }
     if (fd < 0)
         return false;
-    // Held until the rename, so another run's sweep never takes this temporary for a broken one; a
+    // Held until the rename, so another run's sweep never takes this temporary for a broken one, and
+    // then as long as it is this run's copy, so no other run takes the copy for one of a run that is
+    // gone, whatever its pid tells there (another pid namespace, another machine on a network home). A
     // second descriptor keeps it past the close, which comes first since some file systems report a
     // failed write only there.
     ::flock(fd, LOCK_EX);
-    const Descriptor lock(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     bool ok = WriteAll(calls, fd, bytes) == 0 && calls.sync(fd) == 0;
     ok = calls.close(fd) == 0 && ok;
     ok = ok && calls.renameat(dir, temporary.c_str(), ownName.c_str()) == 0;
     if (!ok) {
+        if (lock >= 0)
+            ::close(lock);
         calls.unlinkat(dir, temporary.c_str());
         return false;
     }
+    ReleaseLock();
+    ownLock = lock;
     // A file system that cannot sync a folder says so with EINVAL, and has nothing to sync.
     return calls.sync(dir) == 0 || errno == EINVAL;
 }
@@ -265,10 +273,23 @@ void CRecoveryStore::Unlink(const std::string &name)
         calls.unlinkat(dir.fd, name.c_str());
 }
 
+CRecoveryStore::~CRecoveryStore()
+{
+    ReleaseLock();
+}
+
+void CRecoveryStore::ReleaseLock()
+{
+    if (ownLock >= 0)
+        ::close(ownLock);
+    ownLock = -1;
+}
+
 void CRecoveryStore::Remove()
 {
     if (kept)
         Unlink(ownName);
+    ReleaseLock();
     kept.reset();
     RemoveAdopted();
 }
@@ -298,11 +319,13 @@ std::vector<StaleRecovery> CRecoveryStore::StaleCopies()
             continue;
         std::string bytes;
         timespec modified{};
-        if (!ReadCopyFile(fd, entry->d_name, bytes, modified))
+        bool held = false;
+        if (!ReadCopyFile(fd, entry->d_name, bytes, modified, held))
             continue;
         std::optional<RecoveryCopy> copy = DecodeRecoveryCopy(bytes);
-        // A copy whose process is still there is another window's work in progress.
-        if (!copy || StillRunning(copy->owner))
+        // A copy whose process is still there, or whose lock a run holds, is another window's work in
+        // progress.
+        if (!copy || held || StillRunning(copy->owner))
             continue;
         const std::int64_t written = copy->written > 0 ? copy->written : modified.tv_sec;
         found.push_back({modified, {folder + '/' + entry->d_name, std::move(*copy), written}});

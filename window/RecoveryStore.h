@@ -38,8 +38,9 @@ enum class FolderRefusal { None, Link, NotOwn, OpenToOthers };
 // The recovery copies of one folder as a run sees them: its own, and those of runs that are gone. The
 // folder is opened without following a link and checked on what was opened; a folder of this user that
 // others may read is made private. Every copy is made 0600 in it: written whole to a temporary file of
-// its own name beside it (locked while it is written), synced and renamed over the last one, all
-// relative to the folder opened, so a copy on disk is always whole and never lands elsewhere. A failure
+// its own name beside it, synced and renamed over the last one, all
+// relative to the folder opened, so a copy on disk is always whole and never lands elsewhere. The run
+// holds a lock on the temporary from its creation and on the copy while it is its own. A failure
 // to write is told only to the caller and leaves the copy written before, if any, as it was.
 class CRecoveryStore
 {
@@ -51,6 +52,7 @@ public:
     // are the system calls through which copies are written and removed.
     CRecoveryStore(std::string folder, ProcessIdentity self, std::uint32_t random,
                    DiskCalls calls = DiskCalls(), Clock clock = {});
+    ~CRecoveryStore();
     CRecoveryStore(const CRecoveryStore &) = delete;
     CRecoveryStore &operator=(const CRecoveryStore &) = delete;
 
@@ -65,9 +67,10 @@ public:
     // Removes this run's copy and the one it took over, as at a normal end of the run.
     void Remove();
 
-    // The copies whose process is gone, newest first. Only whole copies of this program, plain files
-    // of this user, are listed; any other file is left as it is. Temporaries of writes that a run which
-    // is gone broke off are removed. None when the folder is not one to use.
+    // The copies whose process is gone, newest first: the process the copy names has ended and no run
+    // holds the copy's lock (each run locks its own while it is there). Only whole copies of this program,
+    // plain files of this user, are listed; any other file is left as it is. Temporaries of writes that a run
+    // which is gone broke off are removed. None when the folder is not one to use.
     std::vector<StaleRecovery> StaleCopies();
     // Removes a copy StaleCopies listed, which the user declined.
     void Discard(const std::string &path);
@@ -85,6 +88,7 @@ private:
     // missing, cannot be made or is refused.
     int OpenFolder(bool make);
     bool WriteCopy(int dir, const std::string &bytes);
+    void ReleaseLock();
     void RemoveAdopted();
     void Unlink(const std::string &name);
     // The name of a copy of another run in this folder, by its path; empty when it is none.
@@ -96,6 +100,8 @@ private:
     std::string ownPath;
     DiskCalls calls;
     Clock clock;
+    // A descriptor of this run's copy on disk, holding its lock; -1 when it has none.
+    int ownLock = -1;
     FolderRefusal refusal = FolderRefusal::None;
     // What this run's copy on disk holds, its time left out; none when it has none.
     std::optional<RecoveryCopy> kept;

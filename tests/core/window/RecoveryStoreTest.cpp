@@ -446,6 +446,37 @@ TEST_F(RecoveryStoreTest, ATemporaryLeftByABrokenWriteIsRemovedOnceNoWriterHolds
     EXPECT_EQ(Entries(folder.path), (std::set<std::string>{".recovery-14-0000003", ".recovery-15-00000004"}));
 }
 
+TEST_F(RecoveryStoreTest, ACopyWhoseLockARunHoldsIsNotStaleWhateverItsPidTells)
+{
+    // A run whose pid this one cannot see (another pid namespace, another machine on a network home)
+    // stands in as a run of a pid that is gone here.
+    const ProcessIdentity unseen{DeadPid(), "00000000-0000-4000-8000-000000000000", 1};
+    std::optional<CRecoveryStore> other(std::in_place, folder.path, unseen, 2, disk.Calls(), kClock);
+    Fill(design, "RED", "1T");
+    ASSERT_EQ(other->Keep(design), CRecoveryStore::Kept::Written);
+    Fill(design, "GOL", "2T");
+    ASSERT_EQ(other->Keep(design), CRecoveryStore::Kept::Written);
+
+    CRecoveryStore store(folder.path, self, 7, disk.Calls(), kClock);
+    EXPECT_TRUE(store.StaleCopies().empty());
+    // A copy another program locks, by hand.
+    const std::string left = LeaveCopy(folder, unseen, "recovery-12-00000001", 60);
+    const int holder = ::open(left.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+    EXPECT_TRUE(store.StaleCopies().empty());
+    ::close(holder);
+    ASSERT_EQ(store.StaleCopies().size(), 1u);
+
+    // The other run is killed: its copy stays, its lock goes with it.
+    const std::string path = other->OwnPath();
+    other.reset();
+    std::set<std::string> stale;
+    for (const StaleRecovery &copy : store.StaleCopies())
+        stale.insert(copy.path);
+    EXPECT_EQ(stale, (std::set<std::string>{left, path}));
+}
+
 TEST_F(RecoveryStoreTest, CopiesAreOrderedByTheTimeTheyWereWritten)
 {
     const ProcessIdentity dead{DeadPid(), self.bootId, 0};
