@@ -340,6 +340,13 @@ offer_says "Восстановить несохранённый рисунок �
 offer_says "Других несохранённых рисунков: 1999. Они останутся до следующего запуска." ||
     fail "the offer does not tell of the others: $OFFER_TEXTS"
 e2e_screenshot many-copies-offer >/dev/null
+# Neither Esc nor the close box answers it, «Удалить все» beside Yes and No or not.
+e2e_focus "$OFFER"
+e2e_key Escape
+e2e_close_window "$OFFER"
+sleep 1
+e2e_window_hidden "$OFFER" && fail "Esc or the close box answered the offer of many copies"
+[ "$(ls "$STATE" | grep -c '^recovery-')" -eq 2000 ] || fail "Esc or the close box removed copies"
 click_offer_button "Удалить все"
 e2e_wait_window_gone "$OFFER" 10
 wait_main_window_of "$E2E_APP_PID"
