@@ -50,7 +50,7 @@ private:
     int height = 0;
     std::vector<std::uint8_t> ids;  // row + 1 or 0, with kMixed
     std::vector<float> sampleDepth; // 2 x 2 samples a pixel
-    std::vector<std::uint32_t> samplePrimitive;
+    std::vector<std::uint16_t> samplePrimitive;
     std::vector<ScreenTriangle> triangles;
     std::vector<std::uint32_t> background; // of one row
 };

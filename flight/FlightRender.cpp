@@ -7,11 +7,15 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr std::uint8_t kMixed = 0x80;
-constexpr std::uint32_t kNoPrimitive = 0xFFFFFFFFu;
+// A sample's primitive; a frame draws at most kNoPrimitive of them (the wing has about seven thousand).
+constexpr std::uint16_t kNoPrimitive = 0xFFFF;
 constexpr float kNear = 0.05f; // metres in front of the eye
 
 // The light: a sun high in front of the wing, the sky's light from above, and the sun shining through the
@@ -138,6 +142,7 @@ void ProjectInto(std::vector<ScreenTriangle> &out, const Wing &wing, std::span<c
 // edges as distances in samples.
 struct Primitive {
     float a[3], b[3], c[3];
+    float slope[3], offset[3]; // the edge's crossing of row y, less half a sample: slope y + offset
     float q0, qx, qy;
     int left, right, top, bottom; // samples, included
     float seamA[3], seamB[3], seamC[3];
@@ -168,6 +173,13 @@ bool SetUp(const ScreenTriangle &t, int width, int height, Primitive &p)
         p.a[k] = y[k] - y[n];
         p.b[k] = x[n] - x[k];
         p.c[k] = x[k] * y[n] - x[n] * y[k];
+        if (p.a[k] != 0) {
+            const float inverse = 1 / p.a[k];
+            p.slope[k] = -p.b[k] * inverse;
+            p.offset[k] = -p.c[k] * inverse - 0.5f;
+        } else {
+            p.slope[k] = p.offset[k] = 0;
+        }
         if (seams & (1u << k)) {
             const float length = std::sqrt(p.a[k] * p.a[k] + p.b[k] * p.b[k]);
             p.seamA[p.seamCount] = p.a[k] / length;
@@ -195,34 +207,82 @@ bool SetUp(const ScreenTriangle &t, int width, int height, Primitive &p)
     return true;
 }
 
+// ceil and floor of a float well inside the int range, without a call into the library.
+int Ceiling(float v)
+{
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+int Floor(float v)
+{
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
+// The nearer of each sample and the row's depths from q on, step qx a sample. room is how many samples
+// the buffer holds from d on: a last block of four may read and write back the samples after the row's
+// end, unchanged, while they are in the buffer.
+void DepthRow(float q, float qx, std::uint16_t index, int count, std::ptrdiff_t room, float *d,
+              std::uint16_t *id)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 step = _mm_set1_ps(qx);
+    const __m128 lanes = _mm_set_ps(3, 2, 1, 0);
+    const __m128 first = _mm_add_ps(_mm_set1_ps(q), _mm_mul_ps(step, lanes));
+    const __m128i mine = _mm_set1_epi16(static_cast<short>(index));
+    const std::ptrdiff_t blocks = std::min<std::ptrdiff_t>(room, count + 3) / 4;
+    for (std::ptrdiff_t block = 0; block < blocks; ++block, k += 4) {
+        const __m128 depth = _mm_add_ps(first, _mm_mul_ps(step, _mm_set1_ps(static_cast<float>(k))));
+        const __m128 old = _mm_loadu_ps(d + k);
+        // Lanes past the row's end never win.
+        const __m128 inRow = _mm_cmplt_ps(lanes, _mm_set1_ps(static_cast<float>(count - k)));
+        const __m128 nearer = _mm_and_ps(_mm_cmpgt_ps(depth, old), inRow);
+        _mm_storeu_ps(d + k, _mm_or_ps(_mm_and_ps(nearer, depth), _mm_andnot_ps(nearer, old)));
+        const __m128i wins = _mm_packs_epi32(_mm_castps_si128(nearer), _mm_castps_si128(nearer));
+        const __m128i ids = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(id + k));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(id + k),
+                         _mm_or_si128(_mm_and_si128(wins, mine), _mm_andnot_si128(wins, ids)));
+    }
+#else
+    (void)room;
+#endif
+    for (; k < count; ++k) {
+        const float sample = q + qx * static_cast<float>(k);
+        if (sample > d[k]) {
+            d[k] = sample;
+            id[k] = index;
+        }
+    }
+}
+
 // Each sample a triangle covers whose centre lies inside it, the nearer one kept. Two triangles sharing
 // an edge compute the same boundary, so cloth has no cracks.
-void Rasterize(const Primitive &p, std::uint32_t index, int width, float *depth, std::uint32_t *primitive)
+void Rasterize(const Primitive &p, std::uint16_t index, int width, int height, float *depth,
+               std::uint16_t *primitive)
 {
+    const float *end = depth + static_cast<std::size_t>(width) * height;
     for (int sy = p.top; sy <= p.bottom; ++sy) {
         const float cy = static_cast<float>(sy) + 0.5f;
         int left = p.left, right = p.right;
         for (int k = 0; k < 3; ++k) {
-            const float rowC = p.b[k] * cy + p.c[k];
+            // Where the edge crosses the row, less half a sample. The triangle on the edge's other side
+            // has both terms negated exactly, so it computes the same crossing.
+            const float crossing = p.slope[k] * cy + p.offset[k];
             if (p.a[k] > 0) {
-                left = std::max(left, static_cast<int>(std::ceil(-rowC / p.a[k] - 0.5f)));
+                left = std::max(left, Ceiling(crossing));
             } else if (p.a[k] < 0) {
-                right = std::min(right, static_cast<int>(std::floor(-rowC / p.a[k] - 0.5f)));
-            } else if (rowC < 0) {
+                right = std::min(right, Floor(crossing));
+            } else if (p.b[k] * cy + p.c[k] < 0) {
                 right = left - 1;
             }
         }
         if (left > right)
             continue;
-        float q = p.q0 + p.qy * cy + p.qx * (static_cast<float>(left) + 0.5f);
-        float *d = depth + static_cast<std::size_t>(sy) * width;
-        std::uint32_t *id = primitive + static_cast<std::size_t>(sy) * width;
-        for (int sx = left; sx <= right; ++sx, q += p.qx) {
-            if (q > d[sx]) {
-                d[sx] = q;
-                id[sx] = index;
-            }
-        }
+        const float q = p.q0 + p.qy * cy + p.qx * (static_cast<float>(left) + 0.5f);
+        float *d = depth + static_cast<std::size_t>(sy) * width + left;
+        std::uint16_t *id = primitive + static_cast<std::size_t>(sy) * width + left;
+        DepthRow(q, p.qx, index, right - left + 1, end - d, d, id);
     }
 }
 
@@ -233,18 +293,27 @@ struct Rgb {
 
 constexpr int kSeamDark = 150; // of 256 taken away on a seam's centre line
 
+// A seam darkens the samples within this many samples of it, fully those within a quarter.
+constexpr float kSeamReach = 1.25f;
+
+float SeamDistance(const Primitive &p, float cx, float cy)
+{
+    float nearest = 1e9f;
+    for (int k = 0; k < p.seamCount; ++k)
+        nearest = std::min(nearest, p.seamA[k] * cx + p.seamB[k] * cy + p.seamC[k]);
+    return nearest;
+}
+
 Rgb SampleColour(const Primitive &p, float cx, float cy)
 {
     const Rgb base{static_cast<int>((p.word >> 16) & 0xFF), static_cast<int>((p.word >> 8) & 0xFF),
                    static_cast<int>(p.word & 0xFF)};
     if (p.seamCount == 0)
         return base;
-    float nearest = 2;
-    for (int k = 0; k < p.seamCount; ++k)
-        nearest = std::min(nearest, p.seamA[k] * cx + p.seamB[k] * cy + p.seamC[k]);
-    if (nearest >= 1.25f)
+    const float nearest = SeamDistance(p, cx, cy);
+    if (nearest >= kSeamReach)
         return base;
-    const float strength = std::clamp(1.25f - nearest, 0.0f, 1.0f);
+    const float strength = std::clamp(kSeamReach - nearest, 0.0f, 1.0f);
     const int keep = 256 - static_cast<int>(strength * kSeamDark);
     return {(base.r * keep) >> 8, (base.g * keep) >> 8, (base.b * keep) >> 8};
 }
@@ -296,8 +365,10 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     frame.width = width;
     frame.height = height;
     frame.ids.resize(static_cast<std::size_t>(width) * height);
-    frame.sampleDepth.assign(samples, 0.0f);
-    frame.samplePrimitive.assign(samples, kNoPrimitive);
+    frame.sampleDepth.resize(samples);
+    frame.samplePrimitive.resize(samples);
+    std::memset(frame.sampleDepth.data(), 0, samples * sizeof(float));
+    std::memset(frame.samplePrimitive.data(), 0xFF, samples * sizeof(std::uint16_t));
     frame.background.resize(static_cast<std::size_t>(width));
 
     ProjectInto(frame.triangles, wing, colours, camera, sampleWidth, sampleHeight, 2);
@@ -305,12 +376,18 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     primitives.reserve(frame.triangles.size());
     for (const ScreenTriangle &t : frame.triangles) {
         Primitive p;
-        if (SetUp(t, sampleWidth, sampleHeight, p))
+        if (primitives.size() < kNoPrimitive && SetUp(t, sampleWidth, sampleHeight, p))
             primitives.push_back(p);
     }
-    for (std::size_t i = 0; i < primitives.size(); ++i)
-        Rasterize(primitives[i], static_cast<std::uint32_t>(i), sampleWidth, frame.sampleDepth.data(),
-                  frame.samplePrimitive.data());
+    // What the resolve looks up for most pixels, packed apart from the rest.
+    std::vector<std::uint32_t> words(primitives.size());
+    std::vector<std::uint8_t> plain(primitives.size());
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        words[i] = primitives[i].word;
+        plain[i] = static_cast<std::uint8_t>(primitives[i].seamCount == 0 ? primitives[i].id : 0xFF);
+        Rasterize(primitives[i], static_cast<std::uint16_t>(i), sampleWidth, sampleHeight,
+                  frame.sampleDepth.data(), frame.samplePrimitive.data());
+    }
 
     // The background's elevation is exact every 8 pixels of a row and linear between.
     const Vec3 forward = camera.Forward(), right = camera.Right(), up = camera.Up();
@@ -325,35 +402,44 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
         backgrounds[static_cast<std::size_t>(k)] = Background(static_cast<float>(k) / 256 - 1);
 
     std::uint32_t *bits = surface.Bits();
-    const std::uint32_t *primitive = frame.samplePrimitive.data();
+    const std::uint16_t *primitive = frame.samplePrimitive.data();
     for (int y = 0; y < height; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         for (int x0 = 0; x0 < width; x0 += 8) {
+            // The table's index in 1/256 steps, from the exact ends of the run.
+            const auto index = [&](int x) {
+                return static_cast<int>((elevationAt(static_cast<float>(x) + 0.5f, py) + 1) * 65536 + 128);
+            };
+            const int k0 = index(x0), k1 = index(x0 + 8);
             const int x1 = std::min(width, x0 + 8);
-            const float e0 = elevationAt(static_cast<float>(x0) + 0.5f, py);
-            const float e1 = elevationAt(static_cast<float>(x0 + 8) + 0.5f, py);
-            for (int x = x0; x < x1; ++x) {
-                const float e = e0 + (e1 - e0) * static_cast<float>(x - x0) / 8;
-                const int k = std::clamp(static_cast<int>(std::lround((e + 1) * 256)), 0, 512);
-                frame.background[static_cast<std::size_t>(x)] = backgrounds[static_cast<std::size_t>(k)];
-            }
+            const int step = (k1 - k0) / 8;
+            for (int x = x0, k = k0; x < x1; ++x, k += step)
+                frame.background[static_cast<std::size_t>(x)] =
+                    backgrounds[static_cast<std::size_t>(std::clamp(k >> 8, 0, 512))];
         }
-        const std::uint32_t *row0 = primitive + static_cast<std::size_t>(2 * y) * sampleWidth;
-        const std::uint32_t *row1 = row0 + sampleWidth;
+        const std::uint16_t *row0 = primitive + static_cast<std::size_t>(2 * y) * sampleWidth;
+        const std::uint16_t *row1 = row0 + sampleWidth;
         std::uint32_t *out = bits + static_cast<std::size_t>(y) * width;
         std::uint8_t *ids = frame.ids.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t s[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
+            const std::uint16_t s[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
             if (s[0] == s[1] && s[0] == s[2] && s[0] == s[3]) {
                 if (s[0] == kNoPrimitive) {
                     out[x] = frame.background[static_cast<std::size_t>(x)];
                     ids[x] = 0;
                     continue;
                 }
+                if (plain[s[0]] != 0xFF) {
+                    out[x] = words[s[0]];
+                    ids[x] = plain[s[0]];
+                    continue;
+                }
+                // A pixel whose centre lies further than any sample's reach from the seams is plain.
                 const Primitive &p = primitives[s[0]];
-                ids[x] = static_cast<std::uint8_t>(p.id);
-                if (p.seamCount == 0) {
+                if (SeamDistance(p, static_cast<float>(2 * x + 1), static_cast<float>(2 * y + 1)) >=
+                    kSeamReach + 1) {
                     out[x] = p.word;
+                    ids[x] = static_cast<std::uint8_t>(p.id);
                     continue;
                 }
             }
@@ -363,11 +449,12 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
                 const float cx = static_cast<float>(2 * x + (k & 1)) + 0.5f;
                 const float cy = static_cast<float>(2 * y + (k >> 1)) + 0.5f;
                 Rgb c;
-                if (s[k] == kNoPrimitive) {
-                    const std::uint32_t w = frame.background[static_cast<std::size_t>(x)];
+                if (s[k] == kNoPrimitive || plain[s[k]] != 0xFF) {
+                    const std::uint32_t w =
+                        s[k] == kNoPrimitive ? frame.background[static_cast<std::size_t>(x)] : words[s[k]];
                     c = {static_cast<int>((w >> 16) & 0xFF), static_cast<int>((w >> 8) & 0xFF),
                          static_cast<int>(w & 0xFF)};
-                    id[k] = 0;
+                    id[k] = s[k] == kNoPrimitive ? 0 : plain[s[k]];
                 } else {
                     c = SampleColour(primitives[s[k]], cx, cy);
                     id[k] = primitives[s[k]].id;
