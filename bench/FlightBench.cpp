@@ -49,10 +49,12 @@ void FlightFrameQPainter800x450(benchmark::State &state)
     const Scene scene;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
-        std::vector<ScreenTriangle> triangles = ProjectWing(scene.wing, scene.colours, scene.camera, kWidth, kHeight);
-        std::stable_sort(triangles.begin(), triangles.end(), [](const ScreenTriangle &a, const ScreenTriangle &b) {
-            return a.depth[0] + a.depth[1] + a.depth[2] < b.depth[0] + b.depth[1] + b.depth[2];
-        });
+        std::vector<ScreenTriangle> triangles =
+            ProjectWing(scene.wing, scene.colours, scene.camera, kWidth, kHeight);
+        std::stable_sort(
+            triangles.begin(), triangles.end(), [](const ScreenTriangle &a, const ScreenTriangle &b) {
+                return a.depth[0] + a.depth[1] + a.depth[2] < b.depth[0] + b.depth[1] + b.depth[2];
+            });
         image.fill(QColor(86, 142, 212));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

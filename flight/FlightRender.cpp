@@ -169,6 +169,10 @@ bool SetUp(const ScreenTriangle &t, int width, int height, Primitive &p)
     // lies where a x + b y + c >= 0.
     p.seamCount = 0;
     for (int k = 0; k < 3; ++k) {
+        p.seamA[k] = p.seamB[k] = 0;
+        p.seamC[k] = 1e9f;
+    }
+    for (int k = 0; k < 3; ++k) {
         const int n = (k + 1) % 3;
         p.a[k] = y[k] - y[n];
         p.b[k] = x[n] - x[k];
@@ -296,20 +300,24 @@ constexpr int kSeamDark = 150; // of 256 taken away on a seam's centre line
 // A seam darkens the samples within this many samples of it, fully those within a quarter.
 constexpr float kSeamReach = 1.25f;
 
-float SeamDistance(const Primitive &p, float cx, float cy)
+// What the resolve reads of a primitive with seams, packed: the seam lines (an unused one far away)
+// and the colour.
+struct SeamedShade {
+    float a[3], b[3], c[3];
+    std::uint32_t word;
+    int id;
+};
+
+float SeamDistance(const SeamedShade &p, float cx, float cy)
 {
-    float nearest = 1e9f;
-    for (int k = 0; k < p.seamCount; ++k)
-        nearest = std::min(nearest, p.seamA[k] * cx + p.seamB[k] * cy + p.seamC[k]);
-    return nearest;
+    return std::min({p.a[0] * cx + p.b[0] * cy + p.c[0], p.a[1] * cx + p.b[1] * cy + p.c[1],
+                     p.a[2] * cx + p.b[2] * cy + p.c[2]});
 }
 
-Rgb SampleColour(const Primitive &p, float cx, float cy)
+Rgb SampleColour(const SeamedShade &p, float cx, float cy)
 {
     const Rgb base{static_cast<int>((p.word >> 16) & 0xFF), static_cast<int>((p.word >> 8) & 0xFF),
                    static_cast<int>(p.word & 0xFF)};
-    if (p.seamCount == 0)
-        return base;
     const float nearest = SeamDistance(p, cx, cy);
     if (nearest >= kSeamReach)
         return base;
@@ -369,7 +377,7 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     frame.samplePrimitive.resize(samples);
     std::memset(frame.sampleDepth.data(), 0, samples * sizeof(float));
     std::memset(frame.samplePrimitive.data(), 0xFF, samples * sizeof(std::uint16_t));
-    frame.background.resize(static_cast<std::size_t>(width));
+    frame.background.resize(static_cast<std::size_t>(width) / 16 + 3);
 
     ProjectInto(frame.triangles, wing, colours, camera, sampleWidth, sampleHeight, 2);
     std::vector<Primitive> primitives;
@@ -382,14 +390,24 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     // What the resolve looks up for most pixels, packed apart from the rest.
     std::vector<std::uint32_t> words(primitives.size());
     std::vector<std::uint8_t> plain(primitives.size());
+    std::vector<SeamedShade> seamed(primitives.size());
     for (std::size_t i = 0; i < primitives.size(); ++i) {
         words[i] = primitives[i].word;
         plain[i] = static_cast<std::uint8_t>(primitives[i].seamCount == 0 ? primitives[i].id : 0xFF);
+        SeamedShade &shade = seamed[i];
+        for (int k = 0; k < 3; ++k) {
+            shade.a[k] = primitives[i].seamA[k];
+            shade.b[k] = primitives[i].seamB[k];
+            shade.c[k] = primitives[i].seamC[k];
+        }
+        shade.word = primitives[i].word;
+        shade.id = primitives[i].id;
         Rasterize(primitives[i], static_cast<std::uint16_t>(i), sampleWidth, sampleHeight,
                   frame.sampleDepth.data(), frame.samplePrimitive.data());
     }
 
-    // The background's elevation is exact every 8 pixels of a row and linear between.
+    // The background follows the elevation the pixel looks at.
+    constexpr int kRun = 16;
     const Vec3 forward = camera.Forward(), right = camera.Right(), up = camera.Up();
     const float focal = static_cast<float>(height) / 2 / std::tan(camera.fieldOfView / 2);
     const auto elevationAt = [&](float px, float py) {
@@ -405,27 +423,28 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     const std::uint16_t *primitive = frame.samplePrimitive.data();
     for (int y = 0; y < height; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        for (int x0 = 0; x0 < width; x0 += 8) {
-            // The table's index in 1/256 steps, from the exact ends of the run.
-            const auto index = [&](int x) {
-                return static_cast<int>((elevationAt(static_cast<float>(x) + 0.5f, py) + 1) * 65536 + 128);
-            };
-            const int k0 = index(x0), k1 = index(x0 + 8);
-            const int x1 = std::min(width, x0 + 8);
-            const int step = (k1 - k0) / 8;
-            for (int x = x0, k = k0; x < x1; ++x, k += step)
-                frame.background[static_cast<std::size_t>(x)] =
-                    backgrounds[static_cast<std::size_t>(std::clamp(k >> 8, 0, 512))];
-        }
+        // The table's index in 1/256 steps, exact every kRun pixels and linear between.
+        for (int knot = 0; knot * kRun <= width + kRun; ++knot)
+            frame.background[static_cast<std::size_t>(knot)] = static_cast<std::uint32_t>(static_cast<int>(
+                (elevationAt(static_cast<float>(knot * kRun) + 0.5f, py) + 1) * 65536 + 128));
+        const auto backgroundAt = [&](int x) {
+            const int k0 = static_cast<int>(frame.background[static_cast<std::size_t>(x / kRun)]);
+            const int k1 = static_cast<int>(frame.background[static_cast<std::size_t>(x / kRun + 1)]);
+            const int k = k0 + (k1 - k0) / kRun * (x % kRun);
+            return backgrounds[static_cast<std::size_t>(std::clamp(k >> 8, 0, 512))];
+        };
         const std::uint16_t *row0 = primitive + static_cast<std::size_t>(2 * y) * sampleWidth;
         const std::uint16_t *row1 = row0 + sampleWidth;
         std::uint32_t *out = bits + static_cast<std::size_t>(y) * width;
         std::uint8_t *ids = frame.ids.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
+            std::uint32_t top, bottom;
+            std::memcpy(&top, row0 + 2 * x, sizeof top);
+            std::memcpy(&bottom, row1 + 2 * x, sizeof bottom);
             const std::uint16_t s[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
-            if (s[0] == s[1] && s[0] == s[2] && s[0] == s[3]) {
+            if (top == bottom && s[0] == s[1]) {
                 if (s[0] == kNoPrimitive) {
-                    out[x] = frame.background[static_cast<std::size_t>(x)];
+                    out[x] = backgroundAt(x);
                     ids[x] = 0;
                     continue;
                 }
@@ -435,7 +454,7 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
                     continue;
                 }
                 // A pixel whose centre lies further than any sample's reach from the seams is plain.
-                const Primitive &p = primitives[s[0]];
+                const SeamedShade &p = seamed[s[0]];
                 if (SeamDistance(p, static_cast<float>(2 * x + 1), static_cast<float>(2 * y + 1)) >=
                     kSeamReach + 1) {
                     out[x] = p.word;
@@ -450,14 +469,13 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
                 const float cy = static_cast<float>(2 * y + (k >> 1)) + 0.5f;
                 Rgb c;
                 if (s[k] == kNoPrimitive || plain[s[k]] != 0xFF) {
-                    const std::uint32_t w =
-                        s[k] == kNoPrimitive ? frame.background[static_cast<std::size_t>(x)] : words[s[k]];
+                    const std::uint32_t w = s[k] == kNoPrimitive ? backgroundAt(x) : words[s[k]];
                     c = {static_cast<int>((w >> 16) & 0xFF), static_cast<int>((w >> 8) & 0xFF),
                          static_cast<int>(w & 0xFF)};
                     id[k] = s[k] == kNoPrimitive ? 0 : plain[s[k]];
                 } else {
-                    c = SampleColour(primitives[s[k]], cx, cy);
-                    id[k] = primitives[s[k]].id;
+                    c = SampleColour(seamed[s[k]], cx, cy);
+                    id[k] = seamed[s[k]].id;
                 }
                 r += c.r;
                 g += c.g;

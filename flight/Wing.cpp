@@ -20,10 +20,10 @@ constexpr float kLineShare = 0.62f;  // line length over the flat span
 constexpr float kTopBulge = 0.12f;   // of a rib spacing: how far the top skin puffs out between ribs
 constexpr float kBottomBulge = 0.05f;
 constexpr float kStabilizerDepth = 0.22f; // of the chord, below the bottom skin
-constexpr int kChordSteps = 22;
-constexpr int kSpanSteps = 4; // across each half cell
-constexpr int kLipStep = 2;   // the top skin wraps under the nose to here
-constexpr int kMouthStep = 6; // the bottom skin starts here: the mouth is open between
+constexpr int kChordSteps = 16;
+constexpr int kSpanSteps = 3; // across each half cell
+constexpr int kLipStep = 1;   // the top skin wraps under the nose to here
+constexpr int kMouthStep = 4; // the bottom skin starts here: the mouth is open between
 constexpr float kLineWidth = 0.003f;
 constexpr float kRiserWidth = 0.045f;
 
