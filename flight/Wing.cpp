@@ -348,7 +348,7 @@ Wing BuildWing(CanopyKind kind)
     // The brake lines: from the tail of the outer ribs to a cascade, then to the rear riser's guide.
     for (const float side : {1.0f, -1.0f}) {
         const float s = side * shape.Span() * 0.32f;
-        const Vec3 cascade = shape.Section(s, 1.1f, shape.Lower(s, 1) - 1.6f);
+        const Vec3 cascade = shape.Section(s, 1.02f, shape.Lower(s, 1) - 0.3f * wing.lineLength);
         for (int place = 0; place <= 4; place += 2) {
             const float sp = side > 0 ? shape.PlaceAt(place) : shape.PlaceAt(places - 1 - place);
             build.Cord(shape.Section(sp, 1, 0), cascade, kLineWidth);
