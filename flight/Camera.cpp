@@ -59,7 +59,7 @@ Camera CameraFor(FlightView view, const Wing &wing, float aspect)
         break;
     case FlightView::Front:
         camera.azimuth = kPi;
-        camera.elevation = -0.17f;
+        camera.elevation = -0.3f;
         break;
     case FlightView::Side:
         camera.azimuth = kPi / 2;

@@ -25,7 +25,7 @@ constexpr float kAmbient = 0.28f;
 constexpr float kSky = 0.22f;
 constexpr float kDirect = 0.5f;
 constexpr float kThrough = 0.45f;
-constexpr float kInside = 0.5f; // the inside of a cell, seen through its mouth
+constexpr float kInside = 0.38f; // the inside of a cell, seen through its mouth
 constexpr COLORREF kCordColour = MakeColour(48, 48, 54);
 // A line is drawn this many pixels wide at least, a riser this many.
 constexpr float kLinePixels = 0.8f;
@@ -375,8 +375,6 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     frame.ids.resize(static_cast<std::size_t>(width) * height);
     frame.sampleDepth.resize(samples);
     frame.samplePrimitive.resize(samples);
-    std::memset(frame.sampleDepth.data(), 0, samples * sizeof(float));
-    std::memset(frame.samplePrimitive.data(), 0xFF, samples * sizeof(std::uint16_t));
     frame.background.resize(static_cast<std::size_t>(width) / 16 + 3);
 
     ProjectInto(frame.triangles, wing, colours, camera, sampleWidth, sampleHeight, 2);
@@ -387,6 +385,17 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
         if (primitives.size() < kNoPrimitive && SetUp(t, sampleWidth, sampleHeight, p))
             primitives.push_back(p);
     }
+    // Only the pixels the primitives may reach are cleared and resolved; the rest is background.
+    Rect reach{width, height, 0, 0}; // pixels, right and bottom excluded
+    for (const Primitive &p : primitives)
+        reach = UnionRect(reach, {p.left / 2, p.top / 2, p.right / 2 + 1, p.bottom / 2 + 1});
+    for (int sy = 2 * reach.top; sy < 2 * reach.bottom; ++sy) {
+        const std::size_t first = static_cast<std::size_t>(sy) * sampleWidth + 2 * reach.left;
+        const std::size_t count = static_cast<std::size_t>(2 * (reach.right - reach.left));
+        std::memset(frame.sampleDepth.data() + first, 0, count * sizeof(float));
+        std::memset(frame.samplePrimitive.data() + first, 0xFF, count * sizeof(std::uint16_t));
+    }
+
     // What the resolve looks up for most pixels, packed apart from the rest.
     std::vector<std::uint32_t> words(primitives.size());
     std::vector<std::uint8_t> plain(primitives.size());
@@ -437,12 +446,18 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
         const std::uint16_t *row1 = row0 + sampleWidth;
         std::uint32_t *out = bits + static_cast<std::size_t>(y) * width;
         std::uint8_t *ids = frame.ids.data() + static_cast<std::size_t>(y) * width;
+        const bool inside = y >= reach.top && y < reach.bottom;
         for (int x = 0; x < width; ++x) {
-            std::uint32_t top, bottom;
-            std::memcpy(&top, row0 + 2 * x, sizeof top);
-            std::memcpy(&bottom, row1 + 2 * x, sizeof bottom);
+            if (!inside || x < reach.left || x >= reach.right) {
+                out[x] = backgroundAt(x);
+                ids[x] = 0;
+                continue;
+            }
+            std::uint32_t upper, lower;
+            std::memcpy(&upper, row0 + 2 * x, sizeof upper);
+            std::memcpy(&lower, row1 + 2 * x, sizeof lower);
             const std::uint16_t s[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
-            if (top == bottom && s[0] == s[1]) {
+            if (upper == lower && s[0] == s[1]) {
                 if (s[0] == kNoPrimitive) {
                     out[x] = backgroundAt(x);
                     ids[x] = 0;

@@ -20,7 +20,7 @@ constexpr float kLineShare = 0.62f;  // line length over the flat span
 constexpr float kTopBulge = 0.12f;   // of a rib spacing: how far the top skin puffs out between ribs
 constexpr float kBottomBulge = 0.05f;
 constexpr float kStabilizerDepth = 0.22f; // of the chord, below the bottom skin
-constexpr int kChordSteps = 16;
+constexpr int kChordSteps = 12;
 constexpr int kSpanSteps = 3; // across each half cell
 constexpr int kLipStep = 1;   // the top skin wraps under the nose to here
 constexpr int kMouthStep = 4; // the bottom skin starts here: the mouth is open between
@@ -29,7 +29,8 @@ constexpr float kRiserWidth = 0.045f;
 
 float ChordSample(int j)
 {
-    return 0.5f * (1.0f - std::cos(kPi * static_cast<float>(j) / kChordSteps));
+    // Close together at the nose, where the section bends most, wide towards the flat tail.
+    return 1.0f - std::cos(0.5f * kPi * static_cast<float>(j) / kChordSteps);
 }
 
 // The section's thickness shape, 1 at its thickest (30 % of the chord) and 0 at both ends.
