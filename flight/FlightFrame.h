@@ -52,7 +52,7 @@ private:
     std::vector<float> sampleDepth; // 2 x 2 samples a pixel
     std::vector<std::uint16_t> samplePrimitive;
     std::vector<ScreenTriangle> triangles;
-    std::vector<std::uint32_t> background; // the elevation along one row
+    std::vector<std::uint32_t> background; // of one row
 };
 
 // Draws the wing in flight into surface, from the same pass its panel ids into frame: a depth buffer of

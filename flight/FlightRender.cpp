@@ -375,7 +375,7 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     frame.ids.resize(static_cast<std::size_t>(width) * height);
     frame.sampleDepth.resize(samples);
     frame.samplePrimitive.resize(samples);
-    frame.background.resize(static_cast<std::size_t>(width) / 16 + 3);
+    frame.background.resize(static_cast<std::size_t>(width));
 
     ProjectInto(frame.triangles, wing, colours, camera, sampleWidth, sampleHeight, 2);
     std::vector<Primitive> primitives;
@@ -432,37 +432,41 @@ void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Cam
     const std::uint16_t *primitive = frame.samplePrimitive.data();
     for (int y = 0; y < height; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        // The table's index in 1/256 steps, exact every kRun pixels and linear between.
-        for (int knot = 0; knot * kRun <= width + kRun; ++knot)
-            frame.background[static_cast<std::size_t>(knot)] = static_cast<std::uint32_t>(static_cast<int>(
-                (elevationAt(static_cast<float>(knot * kRun) + 0.5f, py) + 1) * 65536 + 128));
-        const auto backgroundAt = [&](int x) {
-            const int k0 = static_cast<int>(frame.background[static_cast<std::size_t>(x / kRun)]);
-            const int k1 = static_cast<int>(frame.background[static_cast<std::size_t>(x / kRun + 1)]);
-            const int k = k0 + (k1 - k0) / kRun * (x % kRun);
-            return backgrounds[static_cast<std::size_t>(std::clamp(k >> 8, 0, 512))];
-        };
+        // The table's index in 1/256 steps, exact every kRun pixels and linear between; a row of one
+        // colour (the sky straight overhead) is filled at once.
+        std::uint32_t *row = frame.background.data();
+        int k0 = static_cast<int>((elevationAt(0.5f, py) + 1) * 65536 + 128);
+        for (int x0 = 0; x0 < width; x0 += kRun) {
+            const int k1 =
+                static_cast<int>((elevationAt(static_cast<float>(x0 + kRun) + 0.5f, py) + 1) * 65536 + 128);
+            const int x1 = std::min(width, x0 + kRun);
+            const int step = (k1 - k0) / kRun;
+            if ((k0 >> 8) == (k1 >> 8) || std::min(k0, k1) >= 512 << 8 || std::max(k0, k1) < 0) {
+                std::fill(row + x0, row + x1,
+                          backgrounds[static_cast<std::size_t>(std::clamp(k0 >> 8, 0, 512))]);
+            } else {
+                for (int x = x0, k = k0; x < x1; ++x, k += step)
+                    row[x] = backgrounds[static_cast<std::size_t>(std::clamp(k >> 8, 0, 512))];
+            }
+            k0 = k1;
+        }
+        const auto backgroundAt = [row](int x) { return row[x]; };
         const std::uint16_t *row0 = primitive + static_cast<std::size_t>(2 * y) * sampleWidth;
         const std::uint16_t *row1 = row0 + sampleWidth;
         std::uint32_t *out = bits + static_cast<std::size_t>(y) * width;
         std::uint8_t *ids = frame.ids.data() + static_cast<std::size_t>(y) * width;
-        const bool inside = y >= reach.top && y < reach.bottom;
-        for (int x = 0; x < width; ++x) {
-            if (!inside || x < reach.left || x >= reach.right) {
-                out[x] = backgroundAt(x);
-                ids[x] = 0;
-                continue;
-            }
+        std::memcpy(out, row, static_cast<std::size_t>(width) * sizeof *out);
+        std::memset(ids, 0, static_cast<std::size_t>(width));
+        if (y < reach.top || y >= reach.bottom)
+            continue;
+        for (int x = reach.left; x < reach.right; ++x) {
             std::uint32_t upper, lower;
             std::memcpy(&upper, row0 + 2 * x, sizeof upper);
             std::memcpy(&lower, row1 + 2 * x, sizeof lower);
             const std::uint16_t s[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
             if (upper == lower && s[0] == s[1]) {
-                if (s[0] == kNoPrimitive) {
-                    out[x] = backgroundAt(x);
-                    ids[x] = 0;
+                if (s[0] == kNoPrimitive)
                     continue;
-                }
                 if (plain[s[0]] != 0xFF) {
                     out[x] = words[s[0]];
                     ids[x] = plain[s[0]];
