@@ -55,8 +55,12 @@ private:
     std::vector<std::uint32_t> background; // of one row
 };
 
-// Draws the wing in flight into surface, from the same pass its panel ids into frame: a depth buffer of
-// 2 x 2 samples a pixel, so edges are smoothed; the seams as thin dark lines; the sky behind or the ground
-// below, as the eye looks up or down. The same wing, colours, camera and size give the same bytes.
+// Draws the wing in flight over the whole of surface, and from the same pass its panel ids into frame,
+// which takes the surface's size: a depth buffer of 2 x 2 samples a pixel, so edges are smoothed; the
+// seams as thin dark lines; behind it the sky (kClearSky straight overhead, paler to the horizon) or the
+// ground, as the eye looks up or down. colours holds the fabric of each panel row of the wing's kind, as
+// a view's panel table holds them (white, not coloured, is white cloth). The same wing, colours, camera
+// and size give the same bytes. A frame of 800 x 450 takes about 4 ms on one core, so a drag redraws at
+// every step; for a colour-blind eye run SimulateVision on the surface afterwards, the ids stay.
 void RenderFlight(const Wing &wing, std::span<const COLORREF> colours, const Camera &camera,
                   RasterSurface &surface, FlightFrame &frame);

@@ -1,6 +1,7 @@
 #include "engine/RasterSurface.h"
 #include "flight/Camera.h"
 #include "flight/FlightFrame.h"
+#include "flight/SkyContrast.h"
 #include "flight/Wing.h"
 
 #include <algorithm>
@@ -336,7 +337,7 @@ std::uint32_t Background(float elevation)
             MakeColour(c(RedOf(a), RedOf(b)), c(GreenOf(a), GreenOf(b)), c(BlueOf(a), BlueOf(b))));
     };
     if (elevation >= 0)
-        return mix(MakeColour(190, 211, 234), MakeColour(86, 142, 212), std::sqrt(std::min(1.0f, elevation)));
+        return mix(MakeColour(190, 211, 234), kClearSky, std::sqrt(std::min(1.0f, elevation)));
     return mix(MakeColour(158, 166, 150), MakeColour(92, 112, 70), std::sqrt(std::min(1.0f, -elevation)));
 }
 
