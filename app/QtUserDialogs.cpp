@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -92,6 +93,22 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
     OnlyButtonsAnswer onlyButtons;
     box.installEventFilter(&onlyButtons);
     return box.exec() == QMessageBox::Yes;
+}
+
+UserDialogs::Answer QtUserDialogs::AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
+                                                 const QString &informativeText, const QString &other)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setInformativeText(informativeText);
+    QPushButton *otherButton = other.isEmpty() ? nullptr : box.addButton(other, QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::WindowModal);
+    OnlyButtonsAnswer onlyButtons;
+    box.installEventFilter(&onlyButtons);
+    box.exec();
+    if (otherButton && box.clickedButton() == otherButton)
+        return Answer::Other;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption,

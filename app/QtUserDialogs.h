@@ -8,6 +8,8 @@ class QtUserDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) override;
+    Answer AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
+                         const QString &informativeText, const QString &other) override;
     void ShowMessage(QWidget *owner, const QString &text, const QString &caption,
                      const QString &informativeText) override;
     QString ChooseSaveFile(QWidget *owner) override;

@@ -252,14 +252,18 @@ void CCanopyDesign::Recover(const RecoveryCopy &copy)
         const auto k = static_cast<std::size_t>(kind);
         CCanopyView &view = *canopies.View(kind);
         const std::vector<COLORREF> &colours = copy.colours[k];
-        for (int row = 0; row < view.PanelCount(); ++row)
-            view.SetPanelColour(row, static_cast<std::size_t>(row) < colours.size()
-                                         ? colours[static_cast<std::size_t>(row)]
-                                         : kWhite);
+        for (int row = 0; row < view.PanelCount(); ++row) {
+            const COLORREF colour = static_cast<std::size_t>(row) < colours.size()
+                                        ? colours[static_cast<std::size_t>(row)]
+                                        : kWhite;
+            // The fabric a Save names for it, so the panel reopens as it is shown.
+            const int fabric = FindPaletteIndex(colour);
+            view.SetPanelColour(row, FabricPalette[fabric < 0 ? 0 : fabric].colour);
+        }
         view.MarkDirty();
-        RecordOf(kind) = {copy.unsaved[k], {}, EncodeDesignFile(kind, empty, white)};
+        RecordOf(kind) = {copy.unsaved[k], copy.files[k], EncodeDesignFile(kind, empty, white)};
     }
-    details = copy.details;
+    details = WithinDesignLimits(copy.details);
     history = CDesignHistory();
     shownKind = IsKind(copy.shownKind) ? copy.shownKind : kSevenCell;
     DrawShownCanopy();

@@ -109,9 +109,11 @@ public:
     bool Undo();
     bool Redo();
     // Takes the design a recovery copy holds, as a run that starts takes it, the palette sampled first:
-    // both kinds' colours, the order details and the shown kind. No kind has a file; a kind that held
-    // unsaved work holds it again, measured, as in a fresh run, against a white canopy with empty
-    // details, and the other kind counts as not worked on. The history starts empty.
+    // both kinds' colours, the order details and the shown kind, each kind with the file the copy names.
+    // A kind that held unsaved work holds it again, measured, as in a fresh run, against a white canopy
+    // with empty details, and the other kind counts as not worked on. The history starts empty. What a
+    // design file cannot carry is made what its Save and Open give: the texts within WithinDesignLimits,
+    // each colour the fabric whose code a Save writes.
     void Recover(const RecoveryCopy &copy);
 
 private:

@@ -215,6 +215,10 @@
         <source>Комментарий не может быть длиннее четырёх строк</source>
         <translation>The comment cannot be longer than four lines</translation>
     </message>
+    <message>
+        <source>Комментарий не может быть длиннее 255 знаков</source>
+        <translation>The comment cannot be longer than 255 characters</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -616,12 +620,41 @@
 <context>
     <name>RecoveryKeeper</name>
     <message>
-        <source>Восстановить несохранённый рисунок?</source>
-        <translation>Restore the unsaved drawing?</translation>
-    </message>
-    <message>
         <source>Восстановление</source>
         <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm</source>
+        <comment>the date and time of a recovery copy</comment>
+        <translation>yyyy-MM-dd HH:mm</translation>
+    </message>
+    <message>
+        <source>Восстановить несохранённый рисунок без имени от %1?</source>
+        <translation>Restore the unsaved untitled drawing from %1?</translation>
+    </message>
+    <message>
+        <source>Восстановить несохранённый рисунок «%1» от %2?</source>
+        <translation>Restore the unsaved drawing “%1” from %2?</translation>
+    </message>
+    <message>
+        <source>Других несохранённых рисунков: %1. Они останутся до следующего запуска.</source>
+        <translation>Other unsaved drawings: %1. They are kept for the next start.</translation>
+    </message>
+    <message>
+        <source>tovrila: папка %1 — ссылка; копии для восстановления не сохраняются</source>
+        <translation>tovrila: the folder %1 is a link; no recovery copies are kept</translation>
+    </message>
+    <message>
+        <source>tovrila: папка %1 принадлежит другому пользователю; копии для восстановления не сохраняются</source>
+        <translation>tovrila: the folder %1 belongs to another user; no recovery copies are kept</translation>
+    </message>
+    <message>
+        <source>tovrila: в папку %1 могут писать другие пользователи; копии для восстановления не сохраняются</source>
+        <translation>tovrila: other users may write to the folder %1; no recovery copies are kept</translation>
+    </message>
+    <message>
+        <source>Удалить &amp;все</source>
+        <translation>Delete &amp;All</translation>
     </message>
 </context>
 </TS>

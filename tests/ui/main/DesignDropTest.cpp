@@ -82,7 +82,7 @@ private slots:
         // the order details the drop brought.
         QCOMPARE(dlg.Design().UnsavedKinds(), changed ? std::vector<CanopyKind>{kSevenCell}
                                                       : std::vector<CanopyKind>{});
-        QCOMPARE(QByteArray::fromStdString(dlg.Details().name),
+        QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name),
                  opened ? QByteArray("Quillwing") : QByteArray());
         QCOMPARE(PanelColour(dlg, kNineCell, "4T"), opened ? PictureColour("RED") : kWhite);
         // What the drop opened is shown, from an erased drawing area.

@@ -260,7 +260,7 @@ private slots:
         for (const QAbstractButton *b : dlg.findChildren<QAbstractButton *>())
             texts << b->text();
         for (const CanopyKind kind : {kSevenCell, kNineCell}) {
-            const CCanopyView &view = *dlg.Canopies().View(kind);
+            const CCanopyView &view = *dlg.Design().Canopies().View(kind);
             ClickTab(dlg, kind);
             for (int row = 0; row < view.PanelCount(); ++row) {
                 const QString tip = dlg.ToolTipAt(SeedPoint(view, row));

@@ -50,7 +50,7 @@ private slots:
         QAction *exit = MenuItem(dlg, 32774);
         QCOMPARE(exit->shortcut(), quit);
         Colour(dlg, "RED", "1T");
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         dialogs.yesNo.push_back(false);
         // Desktops with the X11 key scheme quit with Ctrl+Q; a platform with the Windows scheme (the
         // offscreen one) has no quit key, and the item is chosen instead.
