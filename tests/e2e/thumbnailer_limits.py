@@ -12,14 +12,38 @@ import os
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from thumbnailer import DESIGNS, DRAWING, decode_png  # noqa: E402
+from thumbnailer import CANOPY, DESIGNS  # noqa: E402
 
 SIZES = [1024, 1083, 1500, 2048, 2500, 3000, 3253, 4095, 4096]
 LIMITS_MB = [100, 200, 400]
 BOUND_SECONDS = 5
+
+
+def png_size(data):
+    """The size of a whole PNG file: its chunks' CRCs hold and its pixels inflate to every row."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if zlib.crc32(kind + body) != struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]:
+            raise ValueError(f"bad CRC in {kind}")
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+    width, height, depth, colour = header[:4]
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    if len(zlib.decompress(idat)) != height * (1 + width * channels * depth // 8):
+        raise ValueError("the pixels do not fill the picture")
+    return width, height
 
 
 def run_case(command, work, size, limit_mb):
@@ -32,11 +56,11 @@ def run_case(command, work, size, limit_mb):
     failures = []
     if run.returncode == 0:
         try:
-            (width, height), _ = decode_png(open(output, "rb").read())
-            expected = (size, round(size * DRAWING[1] / DRAWING[0] - 0.5))
+            width, height = png_size(open(output, "rb").read())
+            expected = (size, round(size * CANOPY[9][1] / CANOPY[9][0] - 0.5))
             if (width, height) != expected:
                 failures.append(f"the thumbnail is {width} x {height}, not {expected[0]} x {expected[1]}")
-        except (OSError, ValueError) as error:
+        except (OSError, ValueError, TypeError, KeyError, struct.error, zlib.error) as error:
             failures.append(f"status 0 but no thumbnail: {error}")
     elif run.returncode == 1:
         if written:
