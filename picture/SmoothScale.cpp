@@ -44,27 +44,38 @@ std::vector<int> AreaPoints(int from, int to)
 
 struct Channels {
     std::uint32_t c[4] = {0, 0, 0, 0}; // blue, green, red, alpha
-    void Add(std::uint32_t pixel, std::uint32_t weight)
-    {
-        for (int k = 0; k < 4; ++k)
-            c[k] += ((pixel >> (8 * k)) & 0xff) * weight;
-    }
 };
 
 // The weighted sum of one source row's pixels from `x` on: `first` of the first, `each` of every
-// further one while more than `each` of the whole is left, the rest of the last.
+// further one while more than `each` of the whole is left, the rest of the last (`last` the row's last
+// pixel, each shown `blockSize` times).
 Channels SumAlong(const std::uint32_t *row, int blockSize, int last, int x, int first, int each)
 {
-    Channels sum;
-    sum.Add(row[x / blockSize], static_cast<std::uint32_t>(first));
+    std::uint32_t blue = 0, green = 0, red = 0, alpha = 0;
+    int index = x / blockSize;
+    int phase = x % blockSize;
+    const auto add = [&](std::uint32_t weight) {
+        const std::uint32_t pixel = row[std::min(index, last)];
+        blue += (pixel & 0xff) * weight;
+        green += ((pixel >> 8) & 0xff) * weight;
+        red += ((pixel >> 16) & 0xff) * weight;
+        alpha += (pixel >> 24) * weight;
+    };
+    const auto step = [&] {
+        if (++phase == blockSize) {
+            phase = 0;
+            ++index;
+        }
+    };
+    add(static_cast<std::uint32_t>(first));
     int left = kWhole - first;
     for (; left > each; left -= each) {
-        ++x;
-        sum.Add(row[std::min(x / blockSize, last)], static_cast<std::uint32_t>(each));
+        step();
+        add(static_cast<std::uint32_t>(each));
     }
-    ++x;
-    sum.Add(row[std::min(x / blockSize, last)], static_cast<std::uint32_t>(left));
-    return sum;
+    step();
+    add(static_cast<std::uint32_t>(left));
+    return Channels{{blue, green, red, alpha}};
 }
 
 // 255 / alpha as Qt's conversion computes it where the processor has SSE: the processor's estimate of the
@@ -98,42 +109,46 @@ std::vector<std::uint32_t> ScaleDownSmoothly(const std::vector<std::uint32_t> &p
     const std::vector<int> yPoints = FirstPoints(fromHeight, toHeight);
     const std::vector<int> xAreas = AreaPoints(fromWidth, toWidth);
     const std::vector<int> yAreas = AreaPoints(fromHeight, toHeight);
-    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
-    // The last weight may fall on the pixel past the edge with nothing of it taken: the edge's own stands in.
-    const auto row = [&](int y) {
-        return pixels.data() + static_cast<std::size_t>(std::min(y / blockSize, height - 1)) * width;
+    // Each source row's sums along x, a sixteenth of them as the vertical pass takes them: the rows of a
+    // block are the same row, so each is summed once, however large the block.
+    const std::size_t columns = static_cast<std::size_t>(toWidth);
+    std::vector<Channels> along(static_cast<std::size_t>(height) * columns);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t *row = pixels.data() + static_cast<std::size_t>(y) * width;
+        Channels *sums = along.data() + static_cast<std::size_t>(y) * columns;
+        for (std::size_t x = 0; x < columns; ++x) {
+            sums[x] = SumAlong(row, blockSize, width - 1, xPoints[x], xAreas[x] & 0xffff, xAreas[x] >> 16);
+            for (std::uint32_t &channel : sums[x].c)
+                channel >>= 4;
+        }
+    }
+    std::vector<std::uint32_t> scaled(columns * static_cast<std::size_t>(toHeight));
+    // The last weight may fall on the row past the edge with nothing of it taken: the edge's own stands in.
+    const auto sumsOf = [&](int y) {
+        return along.data() + static_cast<std::size_t>(std::min(y / blockSize, height - 1)) * columns;
     };
     for (int y = 0; y < toHeight; ++y) {
         const int eachY = yAreas[static_cast<std::size_t>(y)] >> 16;
         const int firstY = yAreas[static_cast<std::size_t>(y)] & 0xffff;
-        std::uint32_t *out = scaled.data() + static_cast<std::size_t>(y) * toWidth;
-        for (int x = 0; x < toWidth; ++x) {
-            const int eachX = xAreas[static_cast<std::size_t>(x)] >> 16;
-            const int firstX = xAreas[static_cast<std::size_t>(x)] & 0xffff;
-            const int sourceX = xPoints[static_cast<std::size_t>(x)];
+        std::uint32_t *out = scaled.data() + static_cast<std::size_t>(y) * columns;
+        for (std::size_t x = 0; x < columns; ++x) {
             int sourceY = yPoints[static_cast<std::size_t>(y)];
-            const auto along = [&] {
-                return SumAlong(row(sourceY), blockSize, width - 1, sourceX, firstX, eachX);
-            };
             Channels sum;
-            const auto add = [&sum](const Channels &line, int weight) {
+            const auto add = [&sum, &x](const Channels *row, int weight) {
                 for (int k = 0; k < 4; ++k)
-                    sum.c[k] += (line.c[k] >> 4) * static_cast<std::uint32_t>(weight);
+                    sum.c[k] += row[x].c[k] * static_cast<std::uint32_t>(weight);
             };
-            add(along(), firstY);
+            add(sumsOf(sourceY), firstY);
             int left = kWhole - firstY;
-            for (; left > eachY; left -= eachY) {
-                ++sourceY;
-                add(along(), eachY);
-            }
-            ++sourceY;
-            add(along(), left);
+            for (; left > eachY; left -= eachY)
+                add(sumsOf(++sourceY), eachY);
+            add(sumsOf(++sourceY), left);
             std::uint32_t pixel = 0;
             for (int k = 0; k < 4; ++k) {
                 const std::uint32_t value = sum.c[k] >> 24;
                 pixel |= (value > 255 ? 255 : value) << (8 * k);
             }
-            *out++ = pixel;
+            out[x] = pixel;
         }
     }
     return scaled;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Measures a thumbnail as a file manager asks for it, one process each: `tovrila-thumbnailer -s SIZE`
 # and `tovrila --thumbnail -s SIZE` on a nine-cell design, against a trivial C program's start (main
-# returns 0) as the anchor, all pinned to one core, through hyperfine. Prints hyperfine's table and
+# returns 0) as the anchor, all pinned to one core, through hyperfine. The thumbnails are written
+# where mktemp puts its folder (TMPDIR), synced as every output is. Prints hyperfine's table and
 # each command's mean over the anchor's.
 #
 # Usage: scripts/thumbnailer-speed.sh TOVRILA_BINARY [SIZE] [RUNS]
@@ -26,10 +27,11 @@ cc -O2 -o "$WORK/trivial" "$WORK/trivial.c"
     printf '1T: RED\r\n2T: NBL\r\n5T: KGR\r\n7B: YEL\r\nSL: RED\r\n'
 } > "$WORK/design.txt"
 
-hyperfine -N --warmup 20 --runs "$RUNS" --export-json "$WORK/times.json" \
-    -n trivial "taskset -c $CORE $WORK/trivial" \
-    -n tovrila-thumbnailer "taskset -c $CORE $THUMBNAILER -s $SIZE $WORK/design.txt $WORK/a.png" \
-    -n "tovrila --thumbnail" "taskset -c $CORE $BINARY --thumbnail -s $SIZE $WORK/design.txt $WORK/b.png"
+# hyperfine itself is pinned, so every command runs on that core and none pays for a taskset of its own.
+taskset -c "$CORE" hyperfine -N --warmup 20 --runs "$RUNS" --export-json "$WORK/times.json" \
+    -n trivial "$WORK/trivial" \
+    -n tovrila-thumbnailer "$THUMBNAILER -s $SIZE $WORK/design.txt $WORK/a.png" \
+    -n "tovrila --thumbnail" "$BINARY --thumbnail -s $SIZE $WORK/design.txt $WORK/b.png"
 cmp -s "$WORK/a.png" "$WORK/b.png" && echo "the two thumbnails are the same bytes" || echo "the thumbnails differ"
 python3 - "$WORK/times.json" <<'PYTHON'
 import json, sys
