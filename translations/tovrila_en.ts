@@ -251,16 +251,6 @@
         <translation>tovrila: option requires an argument -- &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
-  или:  tovrila --print-pdf=ВЫХОД [--export-png=ВЫХОД] [ПАРАМЕТР]... ФАЙЛ...
-  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
-</source>
-        <translation>Usage: tovrila [OPTION]... [FILE]
-  or:  tovrila --print-pdf=OUTPUT [--export-png=OUTPUT] [OPTION]... FILE...
-  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
-</translation>
-    </message>
-    <message>
         <source>Tovrila: выбор цветов ткани купола-крыла.</source>
         <translation>Tovrila: the fabric colours of a ram-air canopy.</translation>
     </message>
@@ -473,8 +463,20 @@
         <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--lang&apos; (valid arguments are &apos;ru&apos; and &apos;en&apos;)</translation>
     </message>
     <message>
-        <source>язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола</source>
-        <translation>the program&apos;s language: ru (Russian) or en (English); by default the desktop&apos;s</translation>
+        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
+  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
+</source>
+        <translation>Usage: tovrila [OPTION]... [FILE]
+  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...
+  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...
+  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
+</translation>
+    </message>
+    <message>
+        <source>язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не задана, иначе английский</source>
+        <translation>the program&apos;s language: ru (Russian) or en (English); by default Russian where the desktop&apos;s languages name Russian before English or the messages locale is C, POSIX or not set, else English</translation>
     </message>
 </context>
 <context>
