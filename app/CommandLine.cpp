@@ -253,11 +253,11 @@ QString OptionHelp(const QString &names, const QString &what)
 
 QString HelpText()
 {
-    QString help = Text(QT_TRANSLATE_NOOP(
-        "CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
-                       "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
-                       "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
-                       "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
+    QString help =
+        Text(QT_TRANSLATE_NOOP("CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
+                                              "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                                              "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                                              "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
     const char *const paragraphs[] = {
         QT_TRANSLATE_NOOP("CommandLine", "Tovrila: выбор цветов ткани купола-крыла."),
         QT_TRANSLATE_NOOP(
