@@ -611,7 +611,7 @@
         <translation>Export picture</translation>
     </message>
     <message>
-        <source>PNG pictures (*.png)</source>
+        <source>Рисунки PNG (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
     </message>
 </context>

@@ -88,6 +88,7 @@ private slots:
     void openTakesTheFileAsNamed();
     void saveKeepsTheTypedNameUnderAllFiles();
     void thePictureExportIsTitledAsItsCommand();
+    void thePictureIsProposedBesideTheDesign();
 
 private:
     // Runs the chooser of the kind given over owner and hands its dialog to look, which ends it.
@@ -248,7 +249,8 @@ void QtUserDialogsTest::startFolder()
                            : expected == u"last" ? lastFolder
                                                  : QDir(home->path()).absolutePath();
     QCOMPARE(started, QDir(folder).absolutePath());
-    QCOMPARE(name, QString());
+    // The picture of a design is proposed under the design's name; Save and Open propose nothing.
+    QCOMPARE(name, kind == u"picture" && !design.isEmpty() ? QStringLiteral("wing.png") : QString());
     if (settings == u"broken")
         QCOMPARE(ReadFile(SettingsFile()), settingsBytes);
 }
@@ -282,8 +284,7 @@ void QtUserDialogsTest::allFilesListsEveryFile_data()
         << "open" << 0 << "Text files (*.txt)" << QStringList{"a.txt", "wing.txt"};
     QTest::newRow("open, all files") << "open" << 1 << "All files (*.*)" << every;
     QTest::newRow("save, all files") << "save" << 1 << "All files (*.*)" << every;
-    QTest::newRow("picture, PNG pictures")
-        << "picture" << 0 << "PNG pictures (*.png)" << QStringList{"b.png"};
+    QTest::newRow("picture, PNG pictures") << "picture" << 0 << "Рисунки PNG (*.png)" << QStringList{"b.png"};
     QTest::newRow("picture, all files") << "picture" << 1 << "All files (*.*)" << every;
 }
 
@@ -388,6 +389,22 @@ void QtUserDialogsTest::thePictureExportIsTitledAsItsCommand()
     });
     QCOMPARE(picture, QStringLiteral("Экспорт рисунка"));
     QVERIFY(save != picture);
+}
+
+void QtUserDialogsTest::thePictureIsProposedBesideTheDesign()
+{
+    const QString folder = files->filePath(QStringLiteral("kit"));
+    QVERIFY(QDir().mkpath(folder));
+    QWidget owner;
+    // The design's name has a dot of its own: only the last suffix gives way to the picture's.
+    owner.setWindowFilePath(folder + QStringLiteral("/wing.v2.txt"));
+    QString proposed;
+    const QString chosen = Choose(QStringLiteral("picture"), &owner, [&](QFileDialog &dialog) {
+        proposed = NameBox(dialog)->text();
+        QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    });
+    QCOMPARE(proposed, QStringLiteral("wing.v2.png"));
+    QCOMPARE(chosen, folder + QStringLiteral("/wing.v2.png"));
 }
 
 QTEST_MAIN(QtUserDialogsTest)
