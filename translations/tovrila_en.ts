@@ -172,6 +172,46 @@
         <source>Последние &amp;файлы</source>
         <translation>Recent &amp;files</translation>
     </message>
+    <message>
+        <source>&amp;Отменить заливку</source>
+        <translation>&amp;Undo filling</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить заливку</source>
+        <translation>&amp;Redo filling</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить заливку %1</source>
+        <translation>&amp;Undo filling %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить заливку %1</source>
+        <translation>&amp;Redo filling %1</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить «Очистить»</source>
+        <translation>&amp;Undo “Clear”</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить «Очистить»</source>
+        <translation>&amp;Redo “Clear”</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить открытие %1</source>
+        <translation>&amp;Undo opening %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить открытие %1</source>
+        <translation>&amp;Redo opening %1</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить «Опции»</source>
+        <translation>&amp;Undo “Options”</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить «Опции»</source>
+        <translation>&amp;Redo “Options”</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
