@@ -596,6 +596,10 @@
         <source>Нет файлов</source>
         <translation>No files</translation>
     </message>
+    <message>
+        <source>&amp;Очистить список</source>
+        <translation>&amp;Clear list</translation>
+    </message>
 </context>
 <context>
     <name>PanelDescription</name>
