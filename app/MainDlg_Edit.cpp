@@ -29,9 +29,9 @@ void CMainDlg::BuildEditMenu()
         return action;
     };
     undoAction = item(tr("&Отменить"), kCmdUndo, &CMainDlg::OnEditUndo);
-    undoAction->setShortcuts(QKeySequence::Undo);
+    SetMenuKeys(*undoAction, QKeySequence::Undo);
     redoAction = item(tr("&Повторить"), kCmdRedo, &CMainDlg::OnEditRedo);
-    redoAction->setShortcuts(RedoKeys());
+    SetMenuKeys(*redoAction, QKeySequence::Redo);
     edit->addSeparator();
     mirrorAction = item(tr("&Зеркальная раскраска"), kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);
