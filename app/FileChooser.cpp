@@ -1,5 +1,7 @@
 #include "app/FileChooser.h"
 
+#include "app/FileIconsByName.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -30,6 +32,9 @@ FileChooser::FileChooser(QWidget *owner, AcceptMode mode, const QString &suffix,
     : QFileDialog(owner)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    // One for the whole run: the model's thread may still ask it while a dialog goes away.
+    static FileIconsByName icons;
+    setIconProvider(&icons);
     setAcceptMode(mode);
     setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
     setDefaultSuffix(suffix);

@@ -421,10 +421,12 @@ bool CMainDlg::SaveDesign()
     if (!path.isEmpty()) {
         const QString reason = WriteReplacing(path, design.SaveBytes());
         saved = reason.isEmpty();
-        if (saved)
+        if (saved) {
             design.Saved(design.ShownKind(), path.toStdString());
-        else
+            dialogs.FileUsed(path);
+        } else {
             ShowFileError(path, reason);
+        }
     }
     Invalidate(false);
     ShowDesign();
@@ -471,6 +473,7 @@ QString CMainDlg::OpenDesign(const QString &path)
         return reason;
     }
     design.Load(kind, read, colours, path.toStdString());
+    dialogs.FileUsed(path);
     ShowDesign();
     emit designFileUsed(path);
     return {};
@@ -599,8 +602,8 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
 void CMainDlg::OnExportPicture()
 {
     const QString path = dialogs.ChoosePictureFile(this);
-    if (!path.isEmpty())
-        ExportPicture(path, 4);
+    if (!path.isEmpty() && ExportPicture(path, 4).isEmpty())
+        dialogs.FileUsed(path);
     Invalidate(false);
 }
 

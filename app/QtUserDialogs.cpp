@@ -81,9 +81,8 @@ QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::Accep
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    RememberDialogFolder(settings, chosen);
-    return chosen;
+    // Remembered only once the file was written or read (FileUsed).
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -152,6 +151,11 @@ bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
     }
     dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void QtUserDialogs::FileUsed(const QString &path)
+{
+    RememberDialogFolder(settings, path);
 }
 
 int QtUserDialogs::Run(QDialog &dialog)

@@ -1,21 +1,31 @@
 #include "app/QtUserDialogs.h"
 
+#include "app/FileIconsByName.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +99,10 @@ private slots:
     void saveKeepsTheTypedNameUnderAllFiles();
     void thePictureExportIsTitledAsItsCommand();
     void thePictureIsProposedBesideTheDesign();
+    void onlyAFolderUsedOnAFileSystemIsRemembered_data();
+    void onlyAFolderUsedOnAFileSystemIsRemembered();
+    void noFileIsOpenedToBeListed();
+    void theDialogTypesFilesByTheirNames();
 
 private:
     // Runs the chooser of the kind given over owner and hands its dialog to look, which ends it.
@@ -232,6 +246,8 @@ void QtUserDialogsTest::startFolder()
             QTest::keyClick(NameBox(dialog), Qt::Key_Return);
         });
         QCOMPARE(chosen, lastFolder + QStringLiteral("/earlier.txt"));
+        // The window saved it there.
+        dialogs->FileUsed(chosen);
     }
     if (design == u"gone")
         QVERIFY(QDir(designFolder).removeRecursively());
@@ -267,6 +283,9 @@ void QtUserDialogsTest::theFolderLastUsedIsWrittenForTheNextRun()
         QTest::keyClick(NameBox(dialog), Qt::Key_Return);
     });
     QCOMPARE(chosen, folder + QStringLiteral("/wing.png"));
+    // Chosen is not enough: the folder is remembered once the picture was written there.
+    QVERIFY(!ReadFile(SettingsFile()).contains(folder.toUtf8()));
+    dialogs->FileUsed(chosen);
     // The next run reads the file, not this run's memory.
     QTRY_VERIFY(ReadFile(SettingsFile()).contains(folder.toUtf8()));
     QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).status(), QSettings::NoError);
@@ -405,6 +424,176 @@ void QtUserDialogsTest::thePictureIsProposedBesideTheDesign()
     });
     QCOMPARE(proposed, QStringLiteral("wing.v2.png"));
     QCOMPARE(chosen, folder + QStringLiteral("/wing.v2.png"));
+}
+
+void QtUserDialogsTest::onlyAFolderUsedOnAFileSystemIsRemembered_data()
+{
+    QTest::addColumn<QString>("used");     // the file used last, after one in "remembered": "" for none
+    QTest::addColumn<QString>("settings"); // a folder the settings name by hand instead, or ""
+    QTest::addColumn<QString>("then");     // what becomes of the folder used: "", "removed", "unreadable"
+    QTest::addColumn<QString>("expected"); // "used", "remembered" or "home"
+
+    QTest::newRow("a folder used") << "used/wing.txt"
+                                   << ""
+                                   << ""
+                                   << "used";
+    QTest::newRow("a save that failed: chosen, never used") << ""
+                                                            << ""
+                                                            << ""
+                                                            << "remembered";
+    QTest::newRow("a file on proc") << "/proc/kupol.txt"
+                                    << ""
+                                    << ""
+                                    << "remembered";
+    QTest::newRow("a folder of proc") << "/proc/self/kupol.txt"
+                                      << ""
+                                      << ""
+                                      << "remembered";
+    QTest::newRow("a file on sysfs") << "/sys/kernel/kupol.txt"
+                                     << ""
+                                     << ""
+                                     << "remembered";
+    QTest::newRow("a device") << "/dev/null"
+                              << ""
+                              << ""
+                              << "remembered";
+    QTest::newRow("a folder used, removed since") << "used/wing.txt"
+                                                  << ""
+                                                  << "removed"
+                                                  << "home";
+    QTest::newRow("a folder used, unreadable since") << "used/wing.txt"
+                                                     << ""
+                                                     << "unreadable"
+                                                     << "home";
+    QTest::newRow("settings naming proc") << ""
+                                          << "/proc"
+                                          << ""
+                                          << "home";
+    QTest::newRow("settings naming a folder of dev") << ""
+                                                     << "/dev/shm"
+                                                     << ""
+                                                     << "home";
+    QTest::newRow("settings naming a relative folder") << ""
+                                                       << "tmp"
+                                                       << ""
+                                                       << "home";
+}
+
+void QtUserDialogsTest::onlyAFolderUsedOnAFileSystemIsRemembered()
+{
+    QFETCH(QString, used);
+    QFETCH(QString, settings);
+    QFETCH(QString, then);
+    QFETCH(QString, expected);
+    if (then == u"unreadable" && ::geteuid() == 0)
+        QSKIP("every folder is readable to root");
+
+    const QString remembered = files->filePath(QStringLiteral("remembered"));
+    const QString usedFolder = files->filePath(QStringLiteral("used"));
+    QVERIFY(QDir().mkpath(remembered) && QDir().mkpath(usedFolder));
+    if (!settings.isEmpty()) {
+        QVERIFY(QDir().mkpath(config->filePath(QStringLiteral("tovrila"))));
+        QVERIFY(WriteFile(SettingsFile(), "[dialogs]\nlastFolder=" + settings.toUtf8() + "\n"));
+    }
+    dialogs = std::make_unique<QtUserDialogs>();
+    if (settings.isEmpty())
+        dialogs->FileUsed(remembered + QStringLiteral("/first.txt"));
+
+    QWidget owner;
+    // Chosen in a dialog, as a Save that then fails would choose it.
+    const QString chosen = Choose(QStringLiteral("save"), &owner, [&](QFileDialog &dialog) {
+        dialog.setDirectory(usedFolder);
+        NameBox(dialog)->setText(QStringLiteral("chosen"));
+        QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+    });
+    QCOMPARE(chosen, usedFolder + QStringLiteral("/chosen.txt"));
+    if (!used.isEmpty())
+        dialogs->FileUsed(QDir::isAbsolutePath(used) ? used : files->filePath(used));
+    if (then == u"removed")
+        QVERIFY(QDir(usedFolder).removeRecursively());
+    if (then == u"unreadable")
+        QVERIFY(QFile::setPermissions(usedFolder, QFileDevice::WriteOwner));
+
+    // The next run: its dialog starts where the rule says.
+    dialogs = std::make_unique<QtUserDialogs>();
+    QString started;
+    Choose(QStringLiteral("open"), &owner, [&](QFileDialog &dialog) {
+        started = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    if (then == u"unreadable")
+        QFile::setPermissions(usedFolder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = expected == u"used"         ? usedFolder
+                           : expected == u"remembered" ? remembered
+                                                       : QDir(home->path()).absolutePath();
+    QCOMPARE(started, QDir(folder).absolutePath());
+}
+
+// A file's bytes that tell its type where its name does not: a PNG picture without a suffix, as
+// /proc/kmsg has none.
+constexpr char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+
+void QtUserDialogsTest::noFileIsOpenedToBeListed()
+{
+    const QString disguised = files->filePath(QStringLiteral("picture"));
+    QVERIFY(WriteFile(disguised, QByteArray(kPngBytes, sizeof kPngBytes - 1)));
+    // Whoever reads the bytes takes it for a picture, as Qt's own provider does.
+    QCOMPARE(QFileIconProvider().type(QFileInfo(disguised)),
+             QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")).comment());
+    // A FIFO with no writer keeps whoever opens it waiting; so may /proc/kmsg and some devices.
+    const QString fifo = files->filePath(QStringLiteral("pipe.txt"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    struct Named {
+        QStringList types;
+        bool icons = true;
+    };
+    auto named = std::make_shared<std::promise<Named>>();
+    std::future<Named> told = named->get_future();
+    std::thread([named, fifo, disguised] {
+        FileIconsByName icons;
+        Named n;
+        for (const QString &path :
+             {disguised, fifo, QStringLiteral("/proc/kmsg"), QStringLiteral("/dev/zero")}) {
+            n.icons = n.icons && !icons.icon(QFileInfo(path)).isNull();
+            n.types << icons.type(QFileInfo(path));
+        }
+        named->set_value(n);
+    }).detach();
+    QVERIFY2(told.wait_for(std::chrono::seconds(10)) == std::future_status::ready,
+             "the provider opened a file");
+    const Named n = told.get();
+    // Told by the name alone: a name without a suffix tells nothing, the FIFO is a text file by its
+    // suffix.
+    const QMimeDatabase mime;
+    QCOMPARE(n.types.mid(0, 2),
+             (QStringList{mime.mimeTypeForName(QStringLiteral("application/octet-stream")).comment(),
+                          mime.mimeTypeForName(QStringLiteral("text/plain")).comment()}));
+    QVERIFY(n.icons);
+}
+
+void QtUserDialogsTest::theDialogTypesFilesByTheirNames()
+{
+    QVERIFY(
+        WriteFile(files->filePath(QStringLiteral("picture")), QByteArray(kPngBytes, sizeof kPngBytes - 1)));
+    QVERIFY(::mkfifo(QFile::encodeName(files->filePath(QStringLiteral("pipe.txt"))).constData(), 0600) == 0);
+    QWidget owner;
+    owner.setWindowFilePath(files->filePath(QStringLiteral("a.txt")));
+    QString type;
+    Choose(QStringLiteral("open"), &owner, [&](QFileDialog &dialog) {
+        NextFilter(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(Listed(dialog).contains(QStringLiteral("picture")), 5000);
+        dialog.setViewMode(QFileDialog::Detail);
+        auto *model = dialog.findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+        QVERIFY(model);
+        // The model's own thread fills in the type column, from the name.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (type = model->index(files->filePath(QStringLiteral("picture")), 2).data().toString()) !=
+                QString(),
+            5000);
+        dialog.reject();
+    });
+    QCOMPARE(type, QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
 }
 
 QTEST_MAIN(QtUserDialogsTest)
