@@ -1,6 +1,7 @@
 #include "app/QtUserDialogs.h"
 
 #include "app/DialogFolders.h"
+#include "app/DialogSizes.h"
 #include "app/FileChooser.h"
 #include "app/FormPrinter.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -78,6 +80,7 @@ QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::Accep
     dialog.setDirectory(DialogStartFolder(owner, settings));
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
+    SizeDialog(dialog, owner, settings, QStringLiteral("file"), kFileDialogSize);
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -160,6 +163,8 @@ void QtUserDialogs::FileUsed(const QString &path)
 
 int QtUserDialogs::Run(QDialog &dialog)
 {
+    if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog))
+        SizePrintPreview(*preview, settings);
     dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec();
 }

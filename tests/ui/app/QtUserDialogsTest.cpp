@@ -9,11 +9,17 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +109,9 @@ private slots:
     void onlyAFolderUsedOnAFileSystemIsRemembered();
     void noFileIsOpenedToBeListed();
     void theDialogTypesFilesByTheirNames();
+    void fileDialogsOpenReadableAndKeepTheirSize_data();
+    void fileDialogsOpenReadableAndKeepTheirSize();
+    void thePreviewOpensAtFitWidthAndKeepsItsSize();
 
 private:
     // Runs the chooser of the kind given over owner and hands its dialog to look, which ends it.
@@ -594,6 +603,97 @@ void QtUserDialogsTest::theDialogTypesFilesByTheirNames()
         dialog.reject();
     });
     QCOMPARE(type, QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
+}
+
+// The size a dialog opens at where the screen has room for `wanted`: `wanted`, else the screen's room.
+static QSize WithinScreen(QSize wanted)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    return wanted.boundedTo(screen);
+}
+
+void QtUserDialogsTest::fileDialogsOpenReadableAndKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"open", "save", "picture"})
+        QTest::newRow(kind) << kind;
+}
+
+void QtUserDialogsTest::fileDialogsOpenReadableAndKeepTheirSize()
+{
+    QFETCH(QString, kind);
+    QWidget owner;
+    QSize first;
+    const QSize wanted = WithinScreen({900, 600});
+    Choose(kind, &owner, [&](QFileDialog &dialog) {
+        first = dialog.size();
+        dialog.resize(first - QSize(30, 20));
+        dialog.reject();
+    });
+    // At 900 x 600 where the screen has room, and never beyond it.
+    if (WithinScreen({1000, 700}) == QSize(1000, 700))
+        QCOMPARE(first, wanted);
+    QVERIFY2(first.width() >= wanted.width() - 20 && first.height() >= wanted.height() - 40,
+             qPrintable(QStringLiteral("%1 x %2").arg(first.width()).arg(first.height())));
+    QVERIFY(first.boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()) == first);
+    // The size the user left is the size of the next dialog, of any kind, in the next run too.
+    dialogs = std::make_unique<QtUserDialogs>();
+    QSize next;
+    Choose(kind == u"open" ? QStringLiteral("save") : QStringLiteral("open"), &owner,
+           [&](QFileDialog &dialog) {
+               next = dialog.size();
+               dialog.reject();
+           });
+    QCOMPARE(next, first - QSize(30, 20));
+}
+
+void QtUserDialogsTest::thePreviewOpensAtFitWidthAndKeepsItsSize()
+{
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const auto run = [&](const std::function<void(QPrintPreviewDialog &)> &look) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog preview(&printer, &owner);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [](QPrinter *target) {
+            QPainter painter(target);
+            painter.drawText(100, 100, QStringLiteral("Canopy"));
+        });
+        bool looked = false;
+        QTimer::singleShot(0, this, [&] {
+            looked = true;
+            look(preview);
+            preview.reject();
+        });
+        if (!dialogs)
+            dialogs = std::make_unique<QtUserDialogs>();
+        dialogs->Run(preview);
+        QVERIFY(looked);
+    };
+    QSize first;
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::CustomZoom;
+    bool fitWidthChecked = false;
+    run([&](QPrintPreviewDialog &preview) {
+        first = preview.size();
+        auto *widget = preview.findChild<QPrintPreviewWidget *>();
+        mode = widget ? widget->zoomMode() : mode;
+        for (const QAction *action : preview.findChildren<QAction *>())
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Fit width"))
+                fitWidthChecked = action->isChecked();
+        preview.resize(first - QSize(50, 40));
+    });
+    // At 900 x 700 where the screen has room, else as large as the screen.
+    const QSize wanted = WithinScreen({900, 700});
+    if (WithinScreen({1000, 800}) == QSize(1000, 800))
+        QCOMPARE(first, wanted);
+    QVERIFY2(first.width() >= wanted.width() - 20 && first.height() >= wanted.height() - 40,
+             qPrintable(QStringLiteral("%1 x %2").arg(first.width()).arg(first.height())));
+    QCOMPARE(mode, QPrintPreviewWidget::FitToWidth);
+    QVERIFY(fitWidthChecked);
+    dialogs = std::make_unique<QtUserDialogs>();
+    QSize next;
+    run([&](QPrintPreviewDialog &preview) { next = preview.size(); });
+    QCOMPARE(next, first - QSize(50, 40));
 }
 
 QTEST_MAIN(QtUserDialogsTest)
