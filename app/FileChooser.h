@@ -23,6 +23,7 @@ protected:
 
 private:
     void MatchFilter(const QString &filter);
+    void FitColumns();
 
     QFileSystemModel *model = nullptr;
     QLineEdit *nameBox = nullptr;
