@@ -13,6 +13,10 @@
 
 namespace {
 
+// The text of the preview's «fit width» action, before Qt's translation gives it the language of the
+// interface; Qt's texts are translated by Qt's own file, not the program's.
+const char *const kFitWidthText = "Fit width";
+
 // The room on the screen the dialog opens on, less what a window manager's frame takes.
 QSize ScreenRoom(const QWidget *owner)
 {
@@ -49,7 +53,7 @@ void SizePrintPreview(QPrintPreviewDialog &preview, ProgramSettings &settings)
 {
     SizeDialog(preview, preview.parentWidget(), settings, QStringLiteral("preview"), kPreviewSize);
     // The dialog's own «fit width», so its tool bar shows the mode it is in.
-    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", kFitWidthText);
     for (QAction *action : preview.findChildren<QAction *>())
         if (action->text() == fitWidth) {
             action->trigger();
