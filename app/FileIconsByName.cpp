@@ -3,15 +3,6 @@
 #include <QFileInfo>
 #include <QIcon>
 
-namespace {
-
-bool IsFile(const QFileInfo &info)
-{
-    return !info.isDir() && !info.isSymLink() && !info.isRoot();
-}
-
-} // namespace
-
 QIcon FileIconsByName::icon(const QFileInfo &info) const
 {
     if (info.isDir() || info.isRoot())
@@ -23,7 +14,9 @@ QIcon FileIconsByName::icon(const QFileInfo &info) const
 
 QString FileIconsByName::type(const QFileInfo &info) const
 {
-    if (!IsFile(info))
+    // Qt's own words for a folder or a drive; everything else, a link to a file included, which Qt
+    // would follow and read, by its name.
+    if (info.isDir() || info.isRoot())
         return QFileIconProvider::type(info);
     return mimeTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
 }

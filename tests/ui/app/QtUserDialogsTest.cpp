@@ -553,17 +553,22 @@ void QtUserDialogsTest::noFileIsOpenedToBeListed()
     // A FIFO with no writer keeps whoever opens it waiting; so may /proc/kmsg and some devices.
     const QString fifo = files->filePath(QStringLiteral("pipe.txt"));
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    // A link is followed by whoever reads it.
+    const QString link = files->filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(disguised, link));
+    QCOMPARE(QFileIconProvider().type(QFileInfo(link)),
+             QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")).comment());
     struct Named {
         QStringList types;
         bool icons = true;
     };
     auto named = std::make_shared<std::promise<Named>>();
     std::future<Named> told = named->get_future();
-    std::thread([named, fifo, disguised] {
+    std::thread([named, fifo, disguised, link] {
         FileIconsByName icons;
         Named n;
         for (const QString &path :
-             {disguised, fifo, QStringLiteral("/proc/kmsg"), QStringLiteral("/dev/zero")}) {
+             {disguised, link, fifo, QStringLiteral("/proc/kmsg"), QStringLiteral("/dev/zero")}) {
             n.icons = n.icons && !icons.icon(QFileInfo(path)).isNull();
             n.types << icons.type(QFileInfo(path));
         }
@@ -575,9 +580,9 @@ void QtUserDialogsTest::noFileIsOpenedToBeListed()
     // Told by the name alone: a name without a suffix tells nothing, the FIFO is a text file by its
     // suffix.
     const QMimeDatabase mime;
-    QCOMPARE(n.types.mid(0, 2),
-             (QStringList{mime.mimeTypeForName(QStringLiteral("application/octet-stream")).comment(),
-                          mime.mimeTypeForName(QStringLiteral("text/plain")).comment()}));
+    const QString unknown = mime.mimeTypeForName(QStringLiteral("application/octet-stream")).comment();
+    QCOMPARE(n.types.mid(0, 3),
+             (QStringList{unknown, unknown, mime.mimeTypeForName(QStringLiteral("text/plain")).comment()}));
     QVERIFY(n.icons);
 }
 
