@@ -66,8 +66,16 @@ private slots:
                             : VisibleText(a) + QLatin1Char(' ') + QString::number(a->data().toInt()));
         QCOMPARE(entries,
                  (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32802"}));
-        QCOMPARE(MenuItem(dlg, kCmdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-        QCOMPARE(MenuItem(dlg, kCmdRedo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+        // The platform's keys first, then the usual ones it did not name (the shortcut tests run them).
+        const QList<QKeySequence> undoKeys = MenuItem(dlg, kCmdUndo)->shortcuts();
+        const QList<QKeySequence> redoKeys = MenuItem(dlg, kCmdRedo)->shortcuts();
+        QCOMPARE(undoKeys.mid(0, QKeySequence::keyBindings(QKeySequence::Undo).size()),
+                 QKeySequence::keyBindings(QKeySequence::Undo));
+        QCOMPARE(redoKeys.mid(0, QKeySequence::keyBindings(QKeySequence::Redo).size()),
+                 QKeySequence::keyBindings(QKeySequence::Redo));
+        QVERIFY(undoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdMirror)->isCheckable());
