@@ -17,6 +17,7 @@ public:
     QString ChoosePictureFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int Run(QDialog &dialog) override;
+    void FileUsed(const QString &path) override;
 
     // The program's settings, opened once for the run; shared with whatever else keeps settings.
     ProgramSettings &Settings() { return settings; }
