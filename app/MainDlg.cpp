@@ -3,18 +3,18 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DialogGeometry.h"
 #include "app/DesignForm.h"
+#include "app/DialogGeometry.h"
 #include "app/FormPrinter.h"
 #include "app/MenuKeys.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
-#include "shell/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
-#include "shell/UserTexts.h"
-#include "shell/DesignPictureFile.h"
 #include "disk/FileErrorReason.h"
 #include "model/WindowColours.h"
+#include "shell/DesignPictureFile.h"
+#include "shell/SurfaceDrawing.h"
+#include "shell/UserTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -519,8 +519,8 @@ void CMainDlg::OnFilePrint()
     const std::tm time = LocalNow();
     // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(),
-                                               design, time);
+        const QString reason = WriteDesignForm(
+            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
         if (!reason.isEmpty())
             ShowFileError(printer.outputFileName(), reason);
         return;
@@ -569,8 +569,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
         return;
     const std::tm time = LocalNow();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(),
-                                               design, time);
+        const QString reason = WriteDesignForm(
+            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
         // The preview stays open after a failure, so the user can print again from it.
         if (!reason.isEmpty()) {
             ShowFileError(printer.outputFileName(), reason);

@@ -4,9 +4,9 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/MenuKeys.h"
-#include "shell/UserTexts.h"
 #include "model/ClientLayout.h"
 #include "model/PanelDescription.h"
+#include "shell/UserTexts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "app/BatchPrinter.h"
 #include "app/BatchWorker.h"
-#include "shell/CommandLine.h"
 #include "app/MainApp.h"
 #include "app/PlatformGuard.h"
+#include "batch/BatchRun.h"
+#include "batch/QuotedFileName.h"
+#include "disk/FileErrorReason.h"
+#include "shell/CommandLine.h"
 #include "shell/PrivateRuntimeFolder.h"
 #include "shell/UiLanguage.h"
 #include "shell/UserTexts.h"
-#include "batch/BatchRun.h"
-#include "disk/FileErrorReason.h"
-#include "batch/QuotedFileName.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "canopy/FabricPalette.h"
 #include "designfile/DesignFile.h"
 #include "disk/DesignDisk.h"
-#include "picture/BitmapFile.h"
 #include "model/ClientLayout.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
+#include "picture/BitmapFile.h"
 
 #include <istream>
 #include <sstream>

@@ -4,10 +4,10 @@
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "engine/RasterSurface.h"
-#include "order/OrderDetails.h"
 #include "model/ClickRules.h"
 #include "model/DesignHistory.h"
 #include "model/RecoveryCopy.h"
+#include "order/OrderDetails.h"
 
 #include <array>
 #include <iosfwd>

@@ -1,9 +1,9 @@
 #include "shell/CommandLine.h"
 
-#include "shell/UiLanguage.h"
 #include "batch/FileUri.h"
 #include "batch/FormDate.h"
 #include "batch/QuotedFileName.h"
+#include "shell/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QStringList>

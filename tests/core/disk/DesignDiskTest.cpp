@@ -6,8 +6,8 @@
 #include "disk/SaveTemporaries.h"
 #include "engine/CanopySet.h"
 #include "support/DeadPid.h"
-#include "support/TemporaryFolder.h"
 #include "support/PanelLookup.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,5 @@
 #include "disk/ProcessIdentity.h"
+
 #include "support/DeadPid.h"
 
 #include <fstream>

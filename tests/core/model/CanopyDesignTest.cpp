@@ -2,11 +2,11 @@
 
 #include "designfile/DesignFile.h"
 #include "disk/DesignDisk.h"
-#include "support/PaletteSnapshot.h"
+#include "model/ClientPainting.h"
 #include "support/ClientSeeds.h"
+#include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
 #include "support/TemporaryFolder.h"
-#include "model/ClientPainting.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "model/RecoveryStore.h"
 
 #include "disk/DiskCalls.h"
-#include "support/DeadPid.h"
-#include "support/TemporaryFolder.h"
-#include "support/PaletteSnapshot.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
+#include "support/ClientSeeds.h"
+#include "support/DeadPid.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

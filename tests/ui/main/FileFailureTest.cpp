@@ -1,9 +1,9 @@
 #include "MainWindowHarness.h"
-#include "support/DeadPid.h"
 #include "app/FormFile.h"
-#include "disk/DesignDisk.h"
 #include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
 #include "disk/SaveTemporaries.h"
+#include "support/DeadPid.h"
 
 #include <QDir>
 #include <QFile>

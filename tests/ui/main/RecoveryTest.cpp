@@ -1,9 +1,9 @@
 #include "MainWindowHarness.h"
-#include "support/DeadPid.h"
 #include "ProgramRun.h"
 #include "app/MainApp.h"
 #include "model/RecoveryCopy.h"
 #include "model/RecoveryStore.h"
+#include "support/DeadPid.h"
 
 #include <QApplication>
 #include <QDateTime>
