@@ -1,13 +1,13 @@
 #include "app/BatchPrinter.h"
 
 #include "app/DesignForm.h"
-#include "shell/DesignPictureFile.h"
 #include "app/FormPrinter.h"
-#include "shell/UserTexts.h"
-#include "picture/BitmapFile.h"
 #include "disk/FileErrorReason.h"
-#include "order/PdfDate.h"
 #include "model/CanopyDesign.h"
+#include "order/PdfDate.h"
+#include "picture/BitmapFile.h"
+#include "shell/DesignPictureFile.h"
+#include "shell/UserTexts.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -34,7 +34,8 @@ BatchPrinter::BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureS
     }
     QFile picture(QStringLiteral(":/palette.bmp"));
     const QByteArray bmp = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
-    palette = std::make_unique<BitmapFile>(DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())}));
+    palette = std::make_unique<BitmapFile>(
+        DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())}));
 }
 
 BatchPrinter::~BatchPrinter() = default;

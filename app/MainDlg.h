@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/SurfaceDrawing.h"
 #include "disk/DesignDisk.h"
 #include "model/CanopyDesign.h"
 #include "model/ClientLayout.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ProgramSettings.h"
 #include "app/UserDialogs.h"
+#include "shell/ProgramSettings.h"
 
 // The real dialogs of the platform, each window-modal over its owner.
 class QtUserDialogs : public UserDialogs
@@ -17,6 +17,7 @@ public:
     QString ChoosePictureFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int Run(QDialog &dialog) override;
+    void FileUsed(const QString &path) override;
 
     // The program's settings, opened once for the run; shared with whatever else keeps settings.
     ProgramSettings &Settings() { return settings; }

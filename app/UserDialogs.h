@@ -38,4 +38,6 @@ public:
     virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
     // Runs an application dialog (order details, About) modally; returns its result code.
     virtual int Run(QDialog &dialog) = 0;
+    // A file chosen in one of the file dialogs was written or read: the dialogs may start there next.
+    virtual void FileUsed(const QString &) {}
 };

@@ -1,13 +1,14 @@
 #include "app/BatchPrinter.h"
 #include "app/BatchWorker.h"
-#include "shell/CommandLine.h"
 #include "app/MainApp.h"
+#include "app/PlatformGuard.h"
+#include "batch/BatchRun.h"
+#include "batch/QuotedFileName.h"
+#include "disk/FileErrorReason.h"
+#include "shell/CommandLine.h"
 #include "shell/PrivateRuntimeFolder.h"
 #include "shell/UiLanguage.h"
 #include "shell/UserTexts.h"
-#include "batch/BatchRun.h"
-#include "disk/FileErrorReason.h"
-#include "batch/QuotedFileName.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,7 +79,14 @@ int main(int argc, char **argv)
     case CommandLine::Action::Run:
         break;
     }
+    // Qt's lookup of the platform may still find none it can open, whatever the environment names.
+    PlatformGuard platform(
+        UiText("CommandLine", QT_TRANSLATE_NOOP("CommandLine", "tovrila: не удаётся открыть дисплей; задайте "
+                                                               "DISPLAY или WAYLAND_DISPLAY либо используйте "
+                                                               "--print-pdf или --export-png")) +
+        QLatin1Char('\n'));
     CMainApp app(argc, argv);
+    platform.Passed();
     app.SetStartFile(QFile::decodeName(line.startFile.c_str()));
     app.InitInstance();
     return 0;

@@ -1,8 +1,8 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchShell.h"
-#include "designfile/DesignFile.h"
 #include "batch/QuotedFileName.h"
+#include "designfile/DesignFile.h"
 #include "disk/SaveTarget.h"
 
 #include <algorithm>

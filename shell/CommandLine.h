@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/UiLanguage.h"
 #include "batch/BatchRun.h"
+#include "shell/UiLanguage.h"
 
 #include <QString>
 

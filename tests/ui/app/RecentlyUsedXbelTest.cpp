@@ -1,6 +1,6 @@
-#include "OtherProgramsXbel.h"
 #include "shell/RecentlyUsedXbel.h"
 
+#include "OtherProgramsXbel.h"
 #include "disk/DesignDisk.h"
 
 #include <QDir>
