@@ -1,5 +1,5 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/MainApp.h"
 
 #include <QApplication>
@@ -258,7 +258,11 @@ private slots:
             "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
             "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">"
             "<bookmark href=\"file:///home/user/notes.txt\" added=\"2026-01-02T10:00:00Z\" "
-            "modified=\"2026-01-02T10:00:00Z\" visited=\"2026-01-02T10:00:00Z\"/></xbel>\n";
+            "modified=\"2026-01-02T10:00:00Z\" visited=\"2026-01-02T10:00:00Z\"><info>"
+            "<metadata owner=\"http://freedesktop.org\"><bookmark:applications>"
+            "<bookmark:application name=\"Notes\" exec=\"&apos;notes %u&apos;\" "
+            "modified=\"2026-01-02T10:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>"
+            "</bookmark></xbel>\n";
         QVERIFY(WriteAll(list, other));
         const QString wing = files->filePath(QStringLiteral("крыло 7.txt"));
         const QString quill = files->filePath(QStringLiteral("quill.txt"));
