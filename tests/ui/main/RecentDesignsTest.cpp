@@ -274,6 +274,9 @@ private slots:
             MenuItem(dlg, kCmdSave)->trigger();
             dialogs.openFiles.push_back(quill);
             MenuItem(dlg, kCmdOpen)->trigger();
+            // Written while the window runs, from the list's own thread.
+            QTRY_VERIFY(
+                ReadAll(list).contains(QUrl::fromLocalFile(quill).toString(QUrl::FullyEncoded).toUtf8()));
         }));
         const QByteArray after = ReadAll(list);
         for (const QString &path : {wing, quill})
