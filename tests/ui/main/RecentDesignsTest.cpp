@@ -10,8 +10,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace harness;
 using Kind = ScriptedDialogs::Kind;
@@ -56,6 +62,44 @@ QAction *RecentItem(CMainDlg &dlg, const QString &path)
                 return a;
     return nullptr;
 }
+
+// Fails a run that waits on a FIFO: after a bounded wait it opens each FIFO for writing and closes it
+// again, so whatever waits there goes on, and says so.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(QStringList fifos) : fifos(std::move(fifos))
+    {
+        thread = std::thread([this] {
+            std::unique_lock guard(lock);
+            if (wake.wait_for(guard, std::chrono::seconds(5), [this] { return ended; }))
+                return;
+            timedOut = true;
+            for (const QString &fifo : this->fifos)
+                if (const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    close(fd);
+        });
+    }
+    // Whether the run had to be let go.
+    bool End()
+    {
+        {
+            const std::lock_guard guard(lock);
+            ended = true;
+        }
+        wake.notify_one();
+        thread.join();
+        return timedOut;
+    }
+
+private:
+    QStringList fifos;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool ended = false;
+    bool timedOut = false;
+    std::thread thread;
+};
 
 } // namespace
 
@@ -247,6 +291,44 @@ private slots:
         QCOMPARE(afterSave, QStringList{"&1 wing.txt -> " + wing});
         QCOMPARE(ReadAll(SettingsFile()), broken);
         QVERIFY(QFileInfo(wing).isFile());
+    }
+
+    // FIFOs no program writes to as the settings file and the desktop's list: the program starts, saves
+    // and opens as without them, silently, with no recent designs, and leaves both as they were.
+    void fifosAsTheDesktopFilesAreLeftAlone()
+    {
+        const QString list = data->filePath(QStringLiteral("recently-used.xbel"));
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+        for (const QString &fifo : {SettingsFile(), list})
+            QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString wing = files->filePath(QStringLiteral("wing.txt"));
+        FifoWatch watch({SettingsFile(), list});
+        ScriptedDialogs dialogs;
+        QStringList first, afterOpen;
+        const bool ran = Run(dialogs, [&](CMainDlg &dlg) {
+            first = RecentItems(dlg);
+            Colour(dlg, "RED", "1T");
+            dialogs.saveFiles.push_back(wing);
+            MenuItem(dlg, kCmdSave)->trigger();
+            dialogs.openFiles.push_back(wing);
+            MenuItem(dlg, kCmdOpen)->trigger();
+            Settle();
+            afterOpen = RecentItems(dlg);
+        });
+        QVERIFY2(!watch.End(), "the run waited on a FIFO");
+        QVERIFY(ran);
+        QCOMPARE(first, QStringList{QStringLiteral("Нет файлов (disabled)")});
+        QCOMPARE(afterOpen, QStringList{"&1 wing.txt -> " + wing});
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+        QCOMPARE(dialogs.unscripted, 0);
+        for (const QString &fifo : {SettingsFile(), list}) {
+            struct stat seen {
+            };
+            QVERIFY(lstat(QFile::encodeName(fifo).constData(), &seen) == 0 && S_ISFIFO(seen.st_mode));
+        }
+        QCOMPARE(QDir(data->path())
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("recently-used.xbel")});
     }
 
     void savedAndOpenedDesignsReachTheDesktopList()
