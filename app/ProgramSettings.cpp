@@ -39,12 +39,22 @@ bool OnlySettingsLines(const QByteArray &bytes)
     return true;
 }
 
+// Where the scratch folder is made: the user's runtime folder, in memory on a desktop, so that coding
+// the settings costs no disk; else the temporary folder.
+QString ScratchTemplate()
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/tovrila-settings-XXXXXX");
+}
+
 // Qt's INI codec, on a file of a private folder of the moment: QSettings reads and writes only paths,
 // and the user's file must be read and written by the program's own rules.
 class Scratch
 {
 public:
-    Scratch() : file(folder.filePath(QStringLiteral("settings.conf"))) {}
+    Scratch() : folder(ScratchTemplate()), file(folder.filePath(QStringLiteral("settings.conf"))) {}
     bool Usable() const { return folder.isValid(); }
     QString File() const { return file; }
 
