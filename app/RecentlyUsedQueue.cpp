@@ -9,8 +9,8 @@
 
 #include <malloc.h>
 #include <memory>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -65,8 +65,12 @@ RecentlyUsedQueue::~RecentlyUsedQueue()
         ending = true;
     }
     wake.notify_one();
-    if (thread.joinable())
+    if (thread.joinable()) {
+        // The run ends on the list: it is now waited for, so it no longer yields to anything.
+        const sched_param normal{};
+        pthread_setschedparam(thread.native_handle(), SCHED_OTHER, &normal);
         thread.join();
+    }
 }
 
 void RecentlyUsedQueue::Add(const QString &path)
@@ -91,8 +95,9 @@ void RecentlyUsedQueue::StartAfterFirstFrame(QWidget &window)
 
 void RecentlyUsedQueue::Work()
 {
-    // The lowest priority for this thread alone: on Linux a thread has a nice value of its own.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    // Run only when the processors have nothing else to do, so the window's work never waits on it.
+    const sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     std::unique_lock guard(lock);
     for (;;) {
         wake.wait(guard, [this] { return ending || !pending.isEmpty(); });

@@ -15,9 +15,10 @@ class QWidget;
 // The designs waiting to be noted in the desktop's list of recent files, noted there on a thread of
 // their own. A long-lived desktop's list is megabytes that GLib reads and writes whole, tens of
 // milliseconds a time: the window's Save and Open only hand the design over, and the thread starts once
-// the window has shown its first frame, so neither waits on the list. The thread runs at the lowest
-// priority, so on a busy processor the window comes first; the uses that gather meanwhile are written
-// in one go. Those handed over before the queue ends are all written before it is gone.
+// the window has shown its first frame, so neither waits on the list. The thread runs only on idle
+// processors (SCHED_IDLE), so the window's work never waits on it; the uses that gather meanwhile are
+// written in one go. Those handed over before the queue ends are all written before it is gone, the
+// thread then at the normal priority.
 class RecentlyUsedQueue
 {
 public:
