@@ -46,6 +46,7 @@ bool CMainApp::InitInstance()
         AddFileMenuAdditions(mainDlg);
         RecentDesigns recent(real.Settings(), disk);
         AddRecentDesignsMenu(mainDlg, recent);
+        recent.NoteOnDesktopAfterFirstFrame(mainDlg);
         RecoveryKeeper recovery(mainDlg, asking,
                                 RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
                                 recoveryDelay);
