@@ -2,7 +2,7 @@
 
 #include "app/MainDlg.h"
 #include "model/ClientLayout.h"
-#include "shell/RecentDesigns.h"
+#include "app/RecentDesigns.h"
 
 #include <QAction>
 #include <QCoreApplication>

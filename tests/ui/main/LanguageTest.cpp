@@ -2,7 +2,7 @@
 #include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
 #include "shell/ProgramSettings.h"
-#include "shell/RecentDesigns.h"
+#include "app/RecentDesigns.h"
 #include "shell/UiLanguage.h"
 
 #include <QLabel>
