@@ -4,8 +4,8 @@
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
-#include "app/RecoveryKeeper.h"
 #include "app/RecentDesigns.h"
+#include "app/RecoveryKeeper.h"
 #include "shell/SurfaceDrawing.h"
 #include "shell/UiLanguage.h"
 

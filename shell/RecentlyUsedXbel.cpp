@@ -1,7 +1,7 @@
 #include "shell/RecentlyUsedXbel.h"
 
-#include "shell/UserFileRead.h"
 #include "disk/DesignDisk.h"
+#include "shell/UserFileRead.h"
 
 #include <QDir>
 #include <QFile>
