@@ -1,8 +1,8 @@
 #include "app/FileMenuAdditions.h"
 
 #include "app/MainDlg.h"
+#include "app/RecentDesigns.h"
 #include "model/ClientLayout.h"
-#include "shell/RecentDesigns.h"
 
 #include <QAction>
 #include <QCoreApplication>

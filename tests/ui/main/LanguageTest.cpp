@@ -1,8 +1,8 @@
 #include "MainWindowHarness.h"
 #include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
+#include "app/RecentDesigns.h"
 #include "shell/ProgramSettings.h"
-#include "shell/RecentDesigns.h"
 #include "shell/UiLanguage.h"
 
 #include <QLabel>
