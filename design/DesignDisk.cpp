@@ -1,10 +1,9 @@
 #include "design/DesignDisk.h"
 
-#include "design/ProcessIdentity.h"
-
 #include "design/DesignFile.h"
 #include "design/FileErrorReason.h"
 #include "design/FileInputBuffer.h"
+#include "design/ProcessIdentity.h"
 #include "design/SaveTarget.h"
 #include "design/SaveTemporaries.h"
 #include "engine/CanopySet.h"
@@ -161,6 +160,11 @@ FileError DesignDisk::Replace(const std::string &path, std::string_view bytes)
         return Reason(errno);
     if (exists && !S_ISREG(old.st_mode))
         return NotRegularReason(old.st_mode);
+    // A file the user could not write itself (its mode, its owner, an access list, a read-only mount) is
+    // not replaced either, though the folder would let a new one take its name: writing it in place would
+    // have failed.
+    if (exists && calls.mayWrite(folder.fd, target.name.c_str()) != 0)
+        return Reason(errno);
     RemoveLeftovers(folder.fd);
 
     // The temporary file is private until it takes the old file's mode; a new file gets the mode any

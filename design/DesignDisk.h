@@ -32,6 +32,7 @@ public:
     // folder synced. The new file keeps the old one's mode, group, extended attributes and, where the
     // system allows, owner. On any failure the old file stays byte for byte and the temporary is gone.
     // Only a regular file is replaced: a device or a folder of that name is never swapped for a file.
+    // Nor is a file this user could not write itself (DiskCalls::mayWrite): that fails with its reason.
     FileError Replace(const std::string &path, std::string_view bytes);
 
     // Reads the design file at `path` into `details` and the panels of its kind, straight from the file

@@ -13,6 +13,7 @@ DiskCalls::DiskCalls()
       sync([](int fd) { return ::fsync(fd); }), close([](int fd) { return ::close(fd); }),
       renameat(
           [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); }),
-      unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); })
+      unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); }),
+      mayWrite([](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); })
 {
 }

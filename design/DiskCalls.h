@@ -18,6 +18,9 @@ struct DiskCalls {
     std::function<int(int fd)> close;
     std::function<int(int folder, const char *from, const char *to)> renameat;
     std::function<int(int folder, const char *name)> unlinkat;
+    // Whether this user may write the file itself, by its mode, its owner and its access list, as the
+    // system judges for the effective user (faccessat with W_OK and AT_EACCESS): 0, or -1 with errno.
+    std::function<int(int folder, const char *name)> mayWrite;
 
     DiskCalls();
 };

@@ -484,6 +484,73 @@ TEST(DesignDisk, TheNewFileKeepsTheOldOnesModeGroupOwnerAndAttributes)
     EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
 }
 
+// A file the user could not write itself is not replaced, though its folder would take a new file of its
+// name: its mode, its owner or its access list keeps the user out, as it would keep out a write in place.
+// Run as the user nobody in a child process when this runs as root, whom no mode keeps out; the folder
+// is nobody's.
+TEST(DesignDisk, AFileTheUserCouldNotWriteIsNotReplaced)
+{
+    const Folder folder;
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    ASSERT_EQ(::chmod(folder.path.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.path.c_str(), user, group), 0);
+    struct Row {
+        const char *name;
+        mode_t mode;
+        uid_t owner;
+        const char *acl; // for setfacl -m
+    };
+    std::vector<Row> rows{{"read-only.txt", 0444, user, nullptr}};
+    if (root) {
+        rows.push_back({"others.txt", 0644, 4321, nullptr});
+        rows.push_back({"listed.txt", 0666, 0, "user:nobody:r--"});
+    }
+    const std::string old = Design(kSevenCell, "KEPT");
+    for (const Row &row : rows) {
+        const std::string path = folder / row.name;
+        ASSERT_TRUE(WriteFile(path, old));
+        ASSERT_EQ(::chown(path.c_str(), row.owner, group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+        if (row.acl && std::system(("setfacl -m " + std::string(row.acl) + " " + path).c_str()) != 0)
+            GTEST_SKIP() << "setfacl cannot set an access list here";
+    }
+    const std::set<std::string> before = Entries(folder.path);
+    for (const Row &row : rows) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (root && (::setgid(group) != 0 || ::setuid(user) != 0))
+                ::_exit(100);
+            DesignDisk disk;
+            const FileError error = disk.Replace(folder / row.name, Design(kNineCell, "NEW"));
+            ::_exit(error ? static_cast<int>(*error) : 101);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << row.name;
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(FileErrorReason::NoAccess)) << row.name;
+        EXPECT_EQ(ReadFile(folder / row.name), old) << row.name;
+        struct stat info {
+        };
+        ASSERT_EQ(::stat((folder / row.name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, row.owner) << row.name;
+    }
+    EXPECT_EQ(Entries(folder.path), before);
+
+    // The same through the check a test can stand in for, whoever runs it.
+    DiskCalls calls;
+    calls.mayWrite = [](int, const char *) {
+        errno = EACCES;
+        return -1;
+    };
+    DesignDisk disk(calls);
+    EXPECT_EQ(disk.Replace(folder / "read-only.txt", Design(kNineCell, "NEW")), FileErrorReason::NoAccess);
+    EXPECT_EQ(ReadFile(folder / "read-only.txt"), old);
+    // A file yet to be made is no file to be kept out of.
+    EXPECT_EQ(disk.Replace(folder / "new.txt", Design(kNineCell, "NEW")), std::nullopt);
+}
+
 // Save's look for leftovers reads a folder once in a run, whatever its size: the leftovers among ten
 // thousand files are gone after the first save and no other file is touched; one made after that is
 // left to the next run.
