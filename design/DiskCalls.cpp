@@ -1,7 +1,10 @@
 #include "design/DiskCalls.h"
 
+#include "design/ProcessIdentity.h"
+
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 DiskCalls::DiskCalls()
@@ -14,6 +17,8 @@ DiskCalls::DiskCalls()
       renameat(
           [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); }),
       unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); }),
-      mayWrite([](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); })
+      mayWrite([](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); }),
+      truncate([](int fd, off_t size) { return ::ftruncate(fd, size); }),
+      lock([](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }), processGone(ProcessGone)
 {
 }

@@ -522,10 +522,14 @@ private slots:
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
+        // The look for leftovers runs after the save, off the window's thread; the test waits for it.
+        DesignDisk disk;
+        dlg.SetDisk(disk);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         dialogs.saveFiles.push_back(target);
         dlg.OnFileSave();
+        disk.FinishSweeps();
 
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QCOMPARE(ReadAll(target), Encoded(dlg));
