@@ -537,6 +537,32 @@ def full_disk_case(binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def hard_link_case(binary):
+    """A form and a picture over files of two names each: written in place, both names show the new file
+    and it keeps its inode."""
+    work = os.path.realpath(tempfile.mkdtemp(prefix="tovrila-cli."))
+    try:
+        _, env = setting(work)
+        for name, start in (("old.pdf", b"%PDF-1.4 the last form"), ("old.png", PNG + b"the last picture")):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(start)
+            os.link(os.path.join(work, name), os.path.join(work, "second " + name))
+        inodes = {name: os.stat(os.path.join(work, name)).st_ino for name in ("old.pdf", "old.png")}
+        run = subprocess.run([binary, "--print-pdf", "old.pdf", "--export-png", "old.png", "--date", DATE, "arcwing.txt"],
+                             cwd=work, env=env, capture_output=True, timeout=60)
+        failures = [] if run.returncode == 0 else [f"exit status {run.returncode}: {run.stderr!r}"]
+        for name in ("old.pdf", "old.png"):
+            failures += check_output(work, name, "arcwing.txt")
+            path = os.path.join(work, name)
+            if open(path, "rb").read() != open(os.path.join(work, "second " + name), "rb").read():
+                failures.append(f"the second name of {name} keeps other bytes")
+            if os.stat(path).st_ino != inodes[name] or os.stat(path).st_nlink != 2:
+                failures.append(f"{name} is no longer the file of two names")
+        return failures
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -554,6 +580,11 @@ def main():
         failed += bool(failures)
     failures = jobs_case(binary)
     print(f"{'FAIL' if failures else 'ok'}: one job and several make the same files and lines", flush=True)
+    for failure in failures:
+        print(f"  {failure}")
+    failed += bool(failures)
+    failures = hard_link_case(binary)
+    print(f"{'FAIL' if failures else 'ok'}: a hard-linked form and picture are written in place", flush=True)
     for failure in failures:
         print(f"  {failure}")
     failed += bool(failures)
