@@ -538,7 +538,8 @@ QString SymbolicCanopy()
     QString body;
     body += QStringLiteral("  <g fill=\"#2e3436\">\n");
     body += QStringLiteral("    <path d=\"%1\"/>\n").arg(cells);
-    body += QStringLiteral("    <circle cx=\"%1\" cy=\"%2\" r=\"1\"/>\n").arg(Number(cx), Number(jumperTop + 0.5));
+    body += QStringLiteral("    <circle cx=\"%1\" cy=\"%2\" r=\"1\"/>\n")
+                .arg(Number(cx), Number(jumperTop + 0.5));
     body += QStringLiteral("    <rect x=\"%1\" y=\"%2\" width=\"2\" height=\"%3\" rx=\"0.5\"/>\n")
                 .arg(Number(cx - 1), Number(jumperTop + 1.5), Number(size - jumperTop - 1.5));
     body += QStringLiteral("  </g>\n");
