@@ -43,7 +43,7 @@ if [ -n "$user" ]; then
 fi
 cd "$tree"
 if ! "${build[@]}" >"$out/build.log" 2>&1; then
-    tail -n 40 "$out/build.log" >&2
+    tail -n 15 "$out/build.log" | cut -c1-300 >&2
     echo "dpkg-buildpackage failed in $tree; the log is $out/build.log" >&2
     exit 1
 fi
