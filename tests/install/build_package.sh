@@ -24,6 +24,8 @@ version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 tree="$out/tovrila-$version"
 rm -rf "$out"
 mkdir -p "$tree"
+out=$(cd "$out" && pwd)
+tree="$out/tovrila-$version"
 
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     # A file deleted in the tree but not yet in git is left out, as the next commit leaves it out.
