@@ -22,8 +22,14 @@ done
 umask "$mask"
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 tree="$out/tovrila-$version"
+# OUT is emptied first, so only a folder this script made (or an empty one) is taken.
+if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -e "$out/.package-build" ]; then
+    echo "build_package.sh: $out holds other files; give a new or empty folder" >&2
+    exit 2
+fi
 rm -rf "$out"
 mkdir -p "$tree"
+touch "$out/.package-build"
 out=$(cd "$out" && pwd)
 tree="$out/tovrila-$version"
 
