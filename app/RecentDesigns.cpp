@@ -43,6 +43,14 @@ void RecentDesigns::Remove(const QString &path)
         Store();
 }
 
+void RecentDesigns::Clear()
+{
+    if (files.isEmpty())
+        return;
+    files.clear();
+    Store();
+}
+
 void RecentDesigns::Store()
 {
     settings.SetValue(kRecentFiles, files);

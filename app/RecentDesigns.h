@@ -21,6 +21,8 @@ public:
     // The design at `path` was saved or opened: it comes first.
     void Add(const QString &path);
     void Remove(const QString &path);
+    // Empties the list, for this run and the next; the desktop's list of recent files is left as it is.
+    void Clear();
 
 signals:
     void changed();

@@ -2,6 +2,7 @@
 #include "app/BatchWorker.h"
 #include "app/CommandLine.h"
 #include "app/MainApp.h"
+#include "app/PlatformGuard.h"
 #include "app/PrivateRuntimeFolder.h"
 #include "app/UiLanguage.h"
 #include "app/UserTexts.h"
@@ -78,7 +79,14 @@ int main(int argc, char **argv)
     case CommandLine::Action::Run:
         break;
     }
+    // Qt's lookup of the platform may still find none it can open, whatever the environment names.
+    PlatformGuard platform(
+        UiText("CommandLine", QT_TRANSLATE_NOOP("CommandLine", "tovrila: не удаётся открыть дисплей; задайте "
+                                                               "DISPLAY или WAYLAND_DISPLAY либо используйте "
+                                                               "--print-pdf или --export-png")) +
+        QLatin1Char('\n'));
     CMainApp app(argc, argv);
+    platform.Passed();
     app.SetStartFile(QFile::decodeName(line.startFile.c_str()));
     app.InitInstance();
     return 0;

@@ -3,7 +3,7 @@
 
 TOVRILA_PACKAGES=(
     cmake g++ clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools libxkbcommon-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools libxkbcommon-dev libxcb1-dev
     libssl-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck

@@ -1,5 +1,5 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/MainApp.h"
 
 #include <QApplication>
@@ -37,14 +37,24 @@ QMenu *RecentMenu(CMainDlg &dlg)
     return item ? item->menu() : nullptr;
 }
 
-// The submenu's items as "text -> path", or "text (disabled)".
+QAction *ClearItem(CMainDlg &dlg)
+{
+    QMenu *menu = RecentMenu(dlg);
+    return menu ? menu->findChild<QAction *>(QStringLiteral("clearRecentFiles")) : nullptr;
+}
+
+// The submenu's items as "text -> path", or "text (disabled)", up to the separator before «Очистить
+// список».
 QStringList RecentItems(CMainDlg &dlg)
 {
     QStringList items;
     if (QMenu *menu = RecentMenu(dlg))
-        for (const QAction *a : menu->actions())
+        for (const QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                break;
             items << (a->isEnabled() ? a->text() + QStringLiteral(" -> ") + a->data().toString()
                                      : a->text() + QStringLiteral(" (disabled)"));
+        }
     return items;
 }
 
@@ -223,6 +233,58 @@ private slots:
                      .toStringList(),
                  QStringList{kept});
         QCOMPARE(dialogs.unscripted, 0);
+    }
+
+    // The submenu ends with a separator and «Очистить список», there whether or not the list is empty.
+    void clearListEmptiesItForThisRunAndTheNext()
+    {
+        const QString quill = files->filePath(QStringLiteral("quill.txt"));
+        const QString kept = files->filePath(QStringLiteral("kept.txt"));
+        QVERIFY(WriteAll(quill, kQuillFile));
+        QVERIFY(WriteAll(kept, kQuillFile));
+        StoreRecent({quill, kept});
+        ScriptedDialogs dialogs;
+        QStringList before, after, afterOpen;
+        bool enabledBefore = false, enabledAfter = true, lastBefore = false, lastAfter = false;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            before = RecentItems(dlg);
+            QAction *clear = ClearItem(dlg);
+            QVERIFY(clear);
+            enabledBefore = clear->isEnabled();
+            const QList<QAction *> items = RecentMenu(dlg)->actions();
+            lastBefore = items.constLast() == clear && items[items.size() - 2]->isSeparator();
+            QCOMPARE(clear->text(), QStringLiteral("&Очистить список"));
+            clear->trigger();
+            Settle();
+            after = RecentItems(dlg);
+            QVERIFY(ClearItem(dlg));
+            enabledAfter = ClearItem(dlg)->isEnabled();
+            lastAfter = RecentMenu(dlg)->actions().constLast() == ClearItem(dlg);
+            // The list fills again as designs are opened.
+            dialogs.openFiles.push_back(kept);
+            MenuItem(dlg, kCmdOpen)->trigger();
+            Settle();
+            afterOpen = RecentItems(dlg);
+        }));
+        QCOMPARE(before, (QStringList{"&1 quill.txt -> " + quill, "&2 kept.txt -> " + kept}));
+        QVERIFY(enabledBefore);
+        QVERIFY(lastBefore);
+        QCOMPARE(after, QStringList{QStringLiteral("Нет файлов (disabled)")});
+        QVERIFY(!enabledAfter);
+        QVERIFY(lastAfter);
+        QCOMPARE(afterOpen, QStringList{"&1 kept.txt -> " + kept});
+        QCOMPARE(dialogs.unscripted, 0);
+
+        // A list cleared is empty in the next run too.
+        StoreRecent({quill, kept});
+        ScriptedDialogs clearing, next;
+        QStringList again;
+        QVERIFY(Run(clearing, [&](CMainDlg &dlg) {
+            ClearItem(dlg)->trigger();
+            Settle();
+        }));
+        QVERIFY(Run(next, [&](CMainDlg &dlg) { again = RecentItems(dlg); }));
+        QCOMPARE(again, QStringList{QStringLiteral("Нет файлов (disabled)")});
     }
 
     void aBrokenSettingsFileIsIgnoredAndKept()

@@ -194,7 +194,7 @@ private slots:
             QVERIFY(!dlg.IsModified());
         }));
         QVERIFY(exported);
-        QCOMPARE(filters, (QStringList{"PNG pictures (*.png)", "All files (*.*)"}));
+        QCOMPARE(filters, (QStringList{"Рисунки PNG (*.png)", "All files (*.*)"}));
         QCOMPARE(suffix, QStringLiteral("png"));
         QCOMPARE(modality, Qt::WindowModal);
         QVERIFY(previewed);
