@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package the Debian way, from a clean copy of the sources, so the developer's tree is
-# never touched: the files git tracks (and new ones it does not ignore), as they are in the tree, are
-# copied to OUT/tovrila-VERSION and dpkg-buildpackage makes the .dsc, the source tarball, the .deb and
+# never touched: the files git tracks, as they are in the tree (a new file counts once it is added, so
+# nothing an earlier build left in the tree is taken), are copied to OUT/tovrila-VERSION and dpkg-buildpackage makes the .dsc, the source tarball, the .deb and
 # its -dbgsym package in OUT. The build log is OUT/build.log. With --as, root hands the copy to USER
 # and builds as USER; --umask sets the umask of the copy and the build.
 # Usage: build_package.sh SOURCE_DIR OUT [--as USER] [--umask UMASK]
@@ -35,7 +35,7 @@ tree="$out/tovrila-$version"
 
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     # A file deleted in the tree but not yet in git is left out, as the next commit leaves it out.
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    (cd "$source_dir" && git ls-files -z --cached |
         while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
         tar --null -T - -cf -) | tar -xf - -C "$tree"
 else
