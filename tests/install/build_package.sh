@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package the Debian way, from a clean copy of the sources, so the developer's tree is
 # never touched: the files git tracks, as they are in the tree (a new file counts once it is added, so
-# nothing an earlier build left in the tree is taken), are copied to OUT/tovrila-VERSION and dpkg-buildpackage makes the .dsc, the source tarball, the .deb and
-# its -dbgsym package in OUT. The build log is OUT/build.log. With --as, root hands the copy to USER
-# and builds as USER; --umask sets the umask of the copy and the build.
+# nothing an earlier build left in the tree is taken), are copied to OUT/tovrila-VERSION and
+# dpkg-buildpackage makes the .dsc, the source tarball, the .deb and its -dbgsym package in OUT. The
+# build log is OUT/build.log. With --as, root hands the copy to USER and builds as USER; --umask sets
+# the umask of the copy and the build.
 # Usage: build_package.sh SOURCE_DIR OUT [--as USER] [--umask UMASK]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
