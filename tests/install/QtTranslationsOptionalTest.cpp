@@ -4,7 +4,7 @@
 // qt.conf that points Qt's translations to an empty folder, as on a machine without
 // qt6-translations-l10n, and once as installed, where the Russian interface has Qt's texts in Russian.
 
-#include "app/UiLanguage.h"
+#include "shell/UiLanguage.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
