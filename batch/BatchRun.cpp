@@ -1,8 +1,8 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchShell.h"
-#include "disk/OutputGuard.h"
 #include "batch/QuotedFileName.h"
+#include "disk/OutputGuard.h"
 #include "disk/SaveTarget.h"
 
 #include <algorithm>
