@@ -189,8 +189,8 @@ TEST(SaveTemporaries, NameTheirProcessAndNothingElseIsTakenForOne)
 {
     EXPECT_EQ(TemporaryName(4711, 0x00ab12cdu), ".tovrila-4711-00ab12cd");
     EXPECT_EQ(TemporaryOwner(TemporaryName(4711, 0x00ab12cdu)), 4711);
-    EXPECT_EQ(TemporaryOwner(TemporaryName(2147483647, 0xffffffffu)), 2147483647);
-    EXPECT_EQ(TemporaryName(2147483647, 0xffffffffu).size(), 28u);
+    EXPECT_EQ(TemporaryOwner(TemporaryName(4194303, 0xffffffffu)), 4194303);
+    EXPECT_EQ(TemporaryName(4194303, 0xffffffffu).size(), 25u);
     for (const char *name :
          {".tovrila-", ".tovrila-4711", ".tovrila-4711-", ".tovrila-4711-00ab12c", ".tovrila-4711-00ab12cde",
           ".tovrila-4711-00AB12CD", ".tovrila-4711-00ab12cg", ".tovrila-0-00ab12cd",

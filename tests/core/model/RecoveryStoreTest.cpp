@@ -519,9 +519,14 @@ TEST(RecoveryFileName, NamesThePidAndIsKnownExactly)
 {
     EXPECT_EQ(RecoveryFileName(4242, 0xab12), "recovery-4242-0000ab12");
     EXPECT_TRUE(IsRecoveryFileName("recovery-4242-0000ab12"));
-    for (const char *name : {"recovery-4242-0000AB12", "recovery-04242-0000ab12", "recovery--0000ab12",
-                             "recovery-4242-0000ab1", "recovery-4242-0000ab123", "recovery-42x2-0000ab12",
-                             "recovery-4242", ".tovrila-4242-0000ab12", "recovery-12345678901-0000ab12"})
+    // The pids Linux hands out, as Save's temporaries take them.
+    EXPECT_TRUE(IsRecoveryFileName("recovery-4194303-0000ab12"));
+    EXPECT_EQ(RecoveryFileName(4194303, 0xab12), "recovery-4194303-0000ab12");
+    for (const char *name :
+         {"recovery-4242-0000AB12", "recovery-04242-0000ab12", "recovery--0000ab12", "recovery-4242-0000ab1",
+          "recovery-4242-0000ab123", "recovery-42x2-0000ab12", "recovery-4242", ".tovrila-4242-0000ab12",
+          "recovery-12345678901-0000ab12", "recovery-4194304-0000ab12", "recovery-2147483648-0000ab12",
+          "recovery-0-0000ab12", "recovery-4242-0000ab12.txt"})
         EXPECT_FALSE(IsRecoveryFileName(name)) << name;
 }
 
