@@ -603,21 +603,6 @@
     </message>
 </context>
 <context>
-    <name>FileMenuAdditions</name>
-    <message>
-        <source>Файла больше нет, он убран из списка последних файлов.</source>
-        <translation>The file is gone; it was taken off the list of recent files.</translation>
-    </message>
-    <message>
-        <source>Нет файлов</source>
-        <translation>No files</translation>
-    </message>
-    <message>
-        <source>&amp;Очистить список</source>
-        <translation>&amp;Clear list</translation>
-    </message>
-</context>
-<context>
     <name>PanelDescription</name>
     <message>
         <source>верхняя панель, секция %1</source>
@@ -673,6 +658,21 @@
     <message>
         <source>Рисунки PNG (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentDesignsMenu</name>
+    <message>
+        <source>Файла больше нет, он убран из списка последних файлов.</source>
+        <translation>The file is gone; it was taken off the list of recent files.</translation>
+    </message>
+    <message>
+        <source>Нет файлов</source>
+        <translation>No files</translation>
+    </message>
+    <message>
+        <source>&amp;Очистить список</source>
+        <translation>&amp;Clear list</translation>
     </message>
 </context>
 <context>
