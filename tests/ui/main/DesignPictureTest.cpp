@@ -3,8 +3,8 @@
 #include "app/ClientArea.h"
 #include "batch/BatchRun.h"
 #include "designfile/DesignFile.h"
-#include "picture/PictureTexts.h"
 #include "engine/CanopyView.h"
+#include "picture/PictureTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -255,6 +255,7 @@ private slots:
             {
                 return Look(shell.WritePicture(path));
             }
+            std::string WriteView(const std::string &path) override { return Look(shell.WriteView(path)); }
             qsizetype widgets = 0;
             int calls = 0;
 
