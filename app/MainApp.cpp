@@ -4,8 +4,8 @@
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
-#include "shell/RecentDesigns.h"
 #include "app/RecoveryKeeper.h"
+#include "shell/RecentDesigns.h"
 #include "shell/SurfaceDrawing.h"
 #include "shell/UiLanguage.h"
 
@@ -43,6 +43,7 @@ bool CMainApp::InitInstance()
     {
         CMainDlg mainDlg(asking);
         mainDlg.SetDisk(disk);
+        mainDlg.SetSettings(&real.Settings());
         AddFileMenuAdditions(mainDlg);
         RecentDesigns recent(real.Settings(), disk);
         AddRecentDesignsMenu(mainDlg, recent);

@@ -178,6 +178,7 @@ void CMainDlg::BuildMenu()
     file->addSeparator();
     item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
     BuildEditMenu();
+    BuildViewMenu();
     QMenu *help = menuBar->addMenu(tr("По&мощь"));
     item(help, tr("&Цвета"), kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();
