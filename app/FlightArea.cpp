@@ -88,13 +88,12 @@ void FlightArea::SetVision(Vision seenBy)
 
 void FlightArea::Turn(float azimuth, float elevation)
 {
-    // The turn is kept as the camera keeps it, its elevation stopped at the poles, so an export of the
-    // turned view is what the window shows.
+    // The elevation is kept as the camera keeps it, stopped at the poles, so an export of the turned
+    // view is what the window shows; the azimuth goes round, and the camera takes it modulo a turn.
     const Camera named = FlightCamera(ShownWing(), view, size());
-    const Camera turned = FlightCamera(ShownWing(), view, size(), turn);
-    Camera next = turned;
-    next.Orbit(azimuth, elevation);
-    turn.azimuth += next.azimuth - turned.azimuth;
+    Camera next = FlightCamera(ShownWing(), view, size(), turn);
+    next.Orbit(0, elevation);
+    turn.azimuth = std::remainder(turn.azimuth + azimuth, 2 * std::numbers::pi_v<float>);
     turn.elevation = next.elevation - named.elevation;
     stale = true;
     update();

@@ -13,6 +13,7 @@
 #include "model/PanelDescription.h"
 #include "shell/FlightPicture.h"
 #include "shell/ProgramSettings.h"
+#include "shell/SurfaceDrawing.h"
 #include "shell/UserTexts.h"
 
 #include <QAction>
@@ -39,6 +40,8 @@ FlightWindow::FlightWindow(CMainDlg &owner, UserDialogs &dialogs, ProgramSetting
     : QWidget(&owner, Qt::Window), owner(owner), dialogs(dialogs), settings(settings)
 {
     setObjectName(QStringLiteral("flightWindow"));
+    // The main window's own faces and text under any desktop theme, as its dialogs have them.
+    setPalette(ShellPalette());
     area = new FlightArea(owner, this);
     area->setObjectName(QStringLiteral("flightArea"));
     viewLabel = new QLabel(this);
@@ -143,8 +146,8 @@ void FlightWindow::UpdateContrast()
     const QString ratio = QStringLiteral("%1:1");
     contrastLine->setText(tr("Снизу больше всего ткани %1: контраст с ясным небом %2, с пасмурным %3")
                               .arg(FabricText(FabricRowOf(contrast.fabric)),
-                                   ratio.arg(QLocale().toString(contrast.clearSky, 'f', 1)),
-                                   ratio.arg(QLocale().toString(contrast.overcastSky, 'f', 1))));
+                                   ratio.arg(contrast.clearSky, 0, 'f', 1),
+                                   ratio.arg(contrast.overcastSky, 0, 'f', 1)));
 }
 
 void FlightWindow::OnExportView()

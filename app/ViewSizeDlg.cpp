@@ -1,6 +1,7 @@
 #include "app/ViewSizeDlg.h"
 
 #include "shell/FlightPicture.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,6 +9,7 @@
 
 ViewSizeDlg::ViewSizeDlg(QWidget *parent) : QDialog(parent)
 {
+    setPalette(ShellPalette());
     setWindowTitle(tr("Экспорт вида"));
     widthBox = new QSpinBox(this);
     heightBox = new QSpinBox(this);
