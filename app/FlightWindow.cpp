@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -42,6 +43,7 @@ FlightWindow::FlightWindow(CMainDlg &owner, UserDialogs &dialogs, ProgramSetting
     setObjectName(QStringLiteral("flightWindow"));
     // The main window's own faces and text under any desktop theme, as its dialogs have them.
     setPalette(ShellPalette());
+    setFont(ShellFont());
     area = new FlightArea(owner, this);
     area->setObjectName(QStringLiteral("flightArea"));
     viewLabel = new QLabel(this);
@@ -104,7 +106,11 @@ FlightWindow::FlightWindow(CMainDlg &owner, UserDialogs &dialogs, ProgramSetting
     connect(placeTimer, &QTimer::timeout, this, &FlightWindow::KeepPlace);
 
     RetranslateUi();
-    resize(820, 560);
+    // 820 x 560 at first, or less on a small (or scaled) screen.
+    QSize first(820, 560);
+    if (const QScreen *screen = owner.screen())
+        first = first.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(first);
     if (settings)
         restoreGeometry(settings->Value(kGeometryKey).toByteArray());
     UpdateContrast();

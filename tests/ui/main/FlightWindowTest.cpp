@@ -6,6 +6,7 @@
 #include "app/ViewSizeDlg.h"
 #include "model/ClientLayout.h"
 #include "model/RecoveryCopy.h"
+#include "model/WindowColours.h"
 #include "shell/FlightPicture.h"
 #include "shell/ProgramSettings.h"
 
@@ -403,6 +404,39 @@ private slots:
         Click(other, SwatchPoint("RED"));
         Click(other, harness::SeedPoint(*other.Canopies().View(kSevenCell), moved));
         QCOMPARE(keyed, Encoded(other));
+    }
+
+    // Under a dark desktop theme the window keeps the main window's faces and dark text, as its dialogs
+    // do, and the picture is the same pixels.
+    void aDarkThemeKeepsTheFacesAndThePicture()
+    {
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        Colour(dlg, "RED", "1B");
+        FlightWindow *flight = OpenFlight(dlg);
+        QVERIFY(flight);
+        const QImage light = flight->Area()->Frame();
+        const QPalette before = QApplication::palette();
+        QPalette dark(QColor(53, 53, 53), QColor(45, 45, 45));
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(238, 238, 238));
+        QApplication::setPalette(dark);
+        Settle();
+        QLabel *label = flight->ContrastLine();
+        const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QApplication::setPalette(before);
+        int face = 0, ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb c = shown.pixel(x, y);
+                face +=
+                    c == qRgb(RedOf(kWindowColour), GreenOf(kWindowColour), BlueOf(kWindowColour)) ? 1 : 0;
+                ink += qGray(c) < 80 ? 1 : 0;
+            }
+        QVERIFY2(face * 2 > shown.width() * shown.height(), "the face colour is not the ground");
+        QVERIFY2(ink > 10, "no dark text");
+        QCOMPARE(flight->Area()->Frame(), light);
     }
 
     // The window's place and size are kept for the next run.
