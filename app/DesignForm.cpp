@@ -6,8 +6,9 @@
 
 #include <QPrinter>
 
-QString WriteDesignForm(DesignDisk &disk, QPrinter &printer, const std::string &path, const CCanopyDesign &design,
-                        const std::tm &localTime, const std::function<bool(std::string &)> &finish)
+QString WriteDesignForm(DesignDisk &disk, QPrinter &printer, const std::string &path,
+                        const CCanopyDesign &design, const std::tm &localTime,
+                        const std::function<bool(std::string &)> &finish)
 {
     const auto print = [&](QPrinter &draft) {
         return PrintFormOn(draft, design.Details(), design.Canopies(), design.ShownKind(), localTime);

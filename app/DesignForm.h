@@ -15,5 +15,6 @@ class QPrinter;
 // `printer` (made ready by PrepareFormPrinter) and written as WriteFormFile writes a form; `finish` may
 // change the file's bytes before they replace the old file. Empty when written; else the reason.
 // Qt's printer comes with its widgets, so this lives with them, though it shows none.
-QString WriteDesignForm(DesignDisk &disk, QPrinter &printer, const std::string &path, const CCanopyDesign &design,
-                        const std::tm &localTime, const std::function<bool(std::string &)> &finish = {});
+QString WriteDesignForm(DesignDisk &disk, QPrinter &printer, const std::string &path,
+                        const CCanopyDesign &design, const std::tm &localTime,
+                        const std::function<bool(std::string &)> &finish = {});

@@ -27,7 +27,41 @@ constexpr float kTurnPerPixel = std::numbers::pi_v<float> / 800;
 constexpr float kArrowTurn = std::numbers::pi_v<float> / 36;
 constexpr float kWheelStep = 0.9f;
 
+// The panels of the picture as the keyboard reaches them: by where the view shows them.
+class FlightPanelFocus : public FocusRules
+{
+public:
+    explicit FlightPanelFocus(FlightArea &area) : area(area) {}
+
+    int Count() const override { return area.PanelCount(); }
+    int Move(int item, Arrow arrow) const override { return area.MoveFrom(item, arrow); }
+    FocusPoint Point(int item) const override
+    {
+        const QPoint p = area.PanelPoint(item).value_or(area.rect().center());
+        return {p.x(), p.y()};
+    }
+    Rect MarkBounds(int item) const override { return area.MarkBounds(item); }
+    bool OnMark(int item, int x, int y) const override { return area.OnMark(item, x, y); }
+    int ItemAt(int x, int y) const override { return area.PanelAt(QPoint(x, y)); }
+
+private:
+    FlightArea &area;
+};
+
 } // namespace
+
+int FlightArea::PanelCount() const
+{
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
+    return shown ? shown->PanelCount() : 0;
+}
+
+Rect FlightArea::MarkBounds(int row)
+{
+    const std::vector<PanelPixels> &all = Pixels();
+    return row >= 0 && row < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(row)].bounds
+                                                          : Rect{};
+}
 
 FlightArea::FlightArea(CMainDlg &owner, QWidget *parent) : QWidget(parent), owner(owner)
 {
@@ -37,22 +71,9 @@ FlightArea::FlightArea(CMainDlg &owner, QWidget *parent) : QWidget(parent), owne
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
-    FocusArea::Items items;
-    items.count = [this] {
-        const CCanopyView *shown = this->owner.Canopies().View(this->owner.Design().ShownKind());
-        return shown ? shown->PanelCount() : 0;
-    };
-    items.move = [this](int row, Arrow arrow) { return MoveFrom(row, arrow); };
-    items.point = [this](int row) { return PanelPoint(row).value_or(rect().center()); };
-    items.text = [this](int row) { return TextOf(row); };
-    items.markBounds = [this](int row) {
-        const std::vector<PanelPixels> &all = Pixels();
-        return row >= 0 && row < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(row)].bounds
-                                                              : Rect{};
-    };
-    items.onMark = [this](int row, int x, int y) { return OnMark(row, x, y); };
-    items.itemAt = [this](int x, int y) { return PanelAt(QPoint(x, y)); };
-    panels = new FocusArea({0, 0, width(), height()}, std::move(items), this);
+    panels = new FocusArea(
+        {0, 0, width(), height()}, std::make_unique<FlightPanelFocus>(*this),
+        [this](int row) { return TextOf(row); }, this);
     panels->setObjectName(QStringLiteral("flightPanels"));
     panels->setAccessibleName(tr("Панели купола в полёте"));
     // Space or Enter colours the focused panel, seen or not, by its row.
@@ -128,7 +149,7 @@ void FlightArea::Render()
         return;
     if (surface.Width() != width() || surface.Height() != height())
         surface = RasterSurface(std::max(width(), 1), std::max(height(), 1));
-    const CCanopyView *shown = owner.Canopies().View(owner.Design().ShownKind());
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
     if (!shown)
         return;
     const Wing &wing = ShownWing();
@@ -149,7 +170,7 @@ QImage FlightArea::Frame()
 
 QImage FlightArea::Picture(QSize pictureSize)
 {
-    const CCanopyView *shown = owner.Canopies().View(owner.Design().ShownKind());
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
     return shown ? FlightViewImage(ShownWing(), *shown, view, vision, pictureSize, turn) : QImage();
 }
 
@@ -164,7 +185,7 @@ const std::vector<FlightArea::PanelPixels> &FlightArea::Pixels()
     Render();
     if (!pixelsStale)
         return pixels;
-    const CCanopyView *shown = owner.Canopies().View(owner.Design().ShownKind());
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
     const int rows = shown ? shown->PanelCount() : 0;
     struct Sum {
         long long x = 0, y = 0, n = 0;
@@ -254,7 +275,7 @@ int FlightArea::MoveFrom(int row, Arrow arrow)
 
 QString FlightArea::TextOf(int row)
 {
-    const CCanopyView *shown = owner.Canopies().View(owner.Design().ShownKind());
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
     if (!shown || row < 0 || row >= shown->PanelCount())
         return {};
     const FocusPoint seed = SeedPoint(*shown, row);
@@ -263,7 +284,7 @@ QString FlightArea::TextOf(int row)
 
 void FlightArea::Click(int row)
 {
-    const CCanopyView *shown = owner.Canopies().View(owner.Design().ShownKind());
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
     if (!shown || row < 0 || row >= shown->PanelCount())
         return;
     // The drawing's own click at the panel's seed: the colour in hand, ribs, mirror and one step.

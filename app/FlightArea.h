@@ -54,6 +54,12 @@ public:
     // The wing of the shown kind, built the first time a view of that kind is drawn.
     const Wing &ShownWing();
 
+    // What the keyboard's focus over the panels asks.
+    int PanelCount() const;
+    int MoveFrom(int row, Arrow arrow);
+    Rect MarkBounds(int row);
+    bool OnMark(int row, int x, int y);
+
 signals:
     // The camera or the vision changed.
     void viewChanged();
@@ -80,8 +86,6 @@ private:
     const std::vector<PanelPixels> &Pixels();
     void Click(int row);
     QString TextOf(int row);
-    int MoveFrom(int row, Arrow arrow);
-    bool OnMark(int row, int x, int y);
 
     CMainDlg &owner;
     std::array<std::optional<Wing>, 2> wings;

@@ -145,7 +145,7 @@ void FlightWindow::DesignChanged()
 
 void FlightWindow::UpdateContrast()
 {
-    const CCanopyView *shown = owner.Canopies().View(owner.Design().ShownKind());
+    const CCanopyView *shown = owner.Design().Canopies().View(owner.Design().ShownKind());
     if (!shown)
         return;
     const SkyContrast contrast = BottomContrast(area->ShownWing(), FlightColours(*shown));

@@ -4,8 +4,8 @@
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
+#include "app/RecentDesigns.h"
 #include "app/RecoveryKeeper.h"
-#include "shell/RecentDesigns.h"
 #include "shell/SurfaceDrawing.h"
 #include "shell/UiLanguage.h"
 
@@ -37,8 +37,8 @@ bool CMainApp::InitInstance()
 {
     QtUserDialogs real;
     UserDialogs &asking = dialogs ? *dialogs : real;
-    // Every file of the run goes through one disk: designs, forms, pictures, the recovery copy and the
-    // desktop's list of recent files.
+    // Every file of the run goes through one disk: designs, forms, pictures and the desktop's list of
+    // recent files. The recovery copies are written relative to their checked folder, by their keeper.
     DesignDisk disk;
     {
         CMainDlg mainDlg(asking);
@@ -47,12 +47,13 @@ bool CMainApp::InitInstance()
         AddFileMenuAdditions(mainDlg);
         RecentDesigns recent(real.Settings(), disk);
         AddRecentDesignsMenu(mainDlg, recent);
-        RecoveryKeeper recovery(mainDlg, asking, disk,
+        recent.NoteOnDesktopAfterFirstFrame(mainDlg);
+        RecoveryKeeper recovery(mainDlg, asking,
                                 RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
                                 recoveryDelay);
         // Run from the run's own loop, once the window is up, so the questions have a window to sit on:
-        // what a crashed run left first, then the start file, which asks about that work before it
-        // replaces it.
+        // the one question about what crashed runs left first, then the start file, which asks about
+        // that work before it replaces it.
         QTimer::singleShot(0, &mainDlg, [&] {
             recovery.OfferStaleCopies();
             if (!startFile.isEmpty())

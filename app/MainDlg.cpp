@@ -3,17 +3,18 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
-#include "app/DialogGeometry.h"
 #include "app/DesignForm.h"
+#include "app/DialogGeometry.h"
 #include "app/FormPrinter.h"
+#include "app/MenuKeys.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
-#include "shell/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
-#include "shell/UserTexts.h"
-#include "shell/DesignPictureFile.h"
 #include "disk/FileErrorReason.h"
 #include "model/WindowColours.h"
+#include "shell/DesignPictureFile.h"
+#include "shell/SurfaceDrawing.h"
+#include "shell/UserTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -168,15 +169,15 @@ void CMainDlg::BuildMenu()
     // Each title and item has a mnemonic of its own within its menu; the texts read as specified once
     // the underline is taken away.
     QMenu *file = menuBar->addMenu(tr("&Файл"));
-    item(file, tr("&Открыть..."), kCmdOpen, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
-    item(file, tr("&Сохранить..."), kCmdSave, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
+    SetMenuKeys(*item(file, tr("&Открыть..."), kCmdOpen, &CMainDlg::OnFileOpen), QKeySequence::Open);
+    SetMenuKeys(*item(file, tr("&Сохранить..."), kCmdSave, &CMainDlg::OnFileSave), QKeySequence::Save);
     item(file, tr("О&чистить"), kCmdClear, &CMainDlg::OnClear);
     file->addSeparator();
     item(file, tr("Оп&ции"), kCmdOptions, &CMainDlg::OnOptions);
     file->addSeparator();
-    item(file, tr("&Печать..."), kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
+    SetMenuKeys(*item(file, tr("&Печать..."), kCmdPrint, &CMainDlg::OnFilePrint), QKeySequence::Print);
     file->addSeparator();
-    item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    SetMenuKeys(*item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit), QKeySequence::Quit);
     BuildEditMenu();
     BuildViewMenu();
     QMenu *help = menuBar->addMenu(tr("По&мощь"));
@@ -421,10 +422,12 @@ bool CMainDlg::SaveDesign()
     if (!path.isEmpty()) {
         const QString reason = WriteReplacing(path, design.SaveBytes());
         saved = reason.isEmpty();
-        if (saved)
+        if (saved) {
             design.Saved(design.ShownKind(), path.toStdString());
-        else
+            dialogs.FileUsed(path);
+        } else {
             ShowFileError(path, reason);
+        }
     }
     Invalidate(false);
     ShowDesign();
@@ -464,6 +467,7 @@ QString CMainDlg::OpenDesign(const QString &path)
         ShowFileError(path, reason);
         return reason;
     }
+    dialogs.FileUsed(path);
     ShowDesign();
     emit designFileUsed(path);
     return {};
@@ -516,8 +520,8 @@ void CMainDlg::OnFilePrint()
     const std::tm time = LocalNow();
     // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(),
-                                               design, time);
+        const QString reason = WriteDesignForm(
+            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
         if (!reason.isEmpty())
             ShowFileError(printer.outputFileName(), reason);
         return;
@@ -566,8 +570,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
         return;
     const std::tm time = LocalNow();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(),
-                                               design, time);
+        const QString reason = WriteDesignForm(
+            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
         // The preview stays open after a failure, so the user can print again from it.
         if (!reason.isEmpty()) {
             ShowFileError(printer.outputFileName(), reason);
@@ -591,8 +595,8 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
 void CMainDlg::OnExportPicture()
 {
     const QString path = dialogs.ChoosePictureFile(this);
-    if (!path.isEmpty())
-        ExportPicture(path, 4);
+    if (!path.isEmpty() && ExportPicture(path, 4).isEmpty())
+        dialogs.FileUsed(path);
     Invalidate(false);
 }
 

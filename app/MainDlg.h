@@ -46,14 +46,6 @@ public:
     CanopyKind CurrentKind() const;
 
     CCanopyDesign &Design() { return design; }
-    // Some kind holds work that Exit would ask about.
-    bool IsModified() const { return !design.UnsavedKinds().empty(); }
-    bool MatchRibs() const { return design.MatchRibs(); }
-    bool PaletteSampled() const { return design.PaletteSampled(); }
-    COLORREF CurrentColour() const { return design.ColourInHand(); }
-    const CCanopySet &Canopies() const { return design.Canopies(); }
-    const OrderDetails &Details() const { return design.Details(); }
-    RasterSurface &Surface() { return design.Surface(); }
     QWidget *Client() const;
     QTabBar *TabCtrl() const { return tabCtrl; }
     QMenuBar *Menu() const { return menuBar; }
@@ -64,8 +56,6 @@ public:
     // What every file the window writes or reads goes through: its own, or one that the caller keeps
     // for longer than the window (a test's whose calls fail).
     void SetDisk(DesignDisk &shared) { disk = &shared; }
-    const CDesignHistory &History() const { return design.History(); }
-    bool Mirror() const { return design.Mirror(); }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
     QString ToolTipAt(QPoint p);
 

@@ -10,46 +10,30 @@
 #include "model/ClientLayout.h"
 #include "model/KeyboardFocus.h"
 #include "model/PanelDescription.h"
+#include "model/PanelFocus.h"
+#include "model/SwatchFocus.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
 
 void CMainDlg::BuildFocusAreas()
 {
-    const auto shownView = [this] { return design.Canopies().View(design.ShownKind()); };
-    const auto seed = [shownView](int row) {
-        const FocusPoint p = SeedPoint(*shownView(), row);
-        return QPoint(p.x, p.y);
+    const auto pointText = [this](const FocusRules &rules) {
+        return [this, &rules](int item) {
+            const FocusPoint p = rules.Point(item);
+            return ToolTipAt(QPoint(p.x, p.y));
+        };
     };
-    FocusArea::Items canopy;
-    canopy.count = [shownView] { return shownView() ? shownView()->PanelCount() : 0; };
-    canopy.move = [shownView](int row, Arrow arrow) { return PanelInDirection(*shownView(), row, arrow); };
-    canopy.point = seed;
-    canopy.text = [this, seed](int row) { return ToolTipAt(seed(row)); };
-    canopy.markBounds = [this](int row) { return PanelBounds(design.PanelMap(design.ShownKind()), row); };
-    canopy.onMark = [this](int row, int x, int y) {
-        return OnPanelMark(design.PanelMap(design.ShownKind()), row, x, y);
-    };
-    canopy.itemAt = [this](int x, int y) { return design.PanelMap(design.ShownKind()).PanelAt(x, y); };
-    canopyFocus = new FocusArea(kDrawRect, std::move(canopy), clientArea);
+    auto panels = std::make_unique<PanelFocus>(design);
+    const auto panelText = pointText(*panels);
+    canopyFocus = new FocusArea(kDrawRect, std::move(panels), panelText, clientArea);
     canopyFocus->setObjectName(QStringLiteral("canopy"));
     canopyFocus->setAccessibleName(tr("Рисунок купола"));
 
-    FocusArea::Items palette;
-    palette.count = [] { return kPaletteRows; };
-    palette.move = [](int swatch, Arrow arrow) { return SwatchInDirection(swatch, arrow); };
-    palette.point = [](int swatch) {
-        return QPoint(FabricPalette[swatch].sampleX, FabricPalette[swatch].sampleY);
-    };
-    palette.text = [this](int swatch) {
-        return ToolTipAt(QPoint(FabricPalette[swatch].sampleX, FabricPalette[swatch].sampleY));
-    };
-    palette.markBounds = SwatchMarkBounds;
-    palette.onMark = OnSwatchMark;
-    palette.itemAt = SwatchAtClient;
     // The palette opens on the fabric in hand, as a group of choices opens on its choice.
-    palette.entry = [this] { return FindPaletteIndex(design.ColourInHand()); };
-    paletteFocus = new FocusArea(kPaletteRect, std::move(palette), clientArea);
+    auto swatches = std::make_unique<SwatchFocus>(design);
+    const auto swatchText = pointText(*swatches);
+    paletteFocus = new FocusArea(kPaletteRect, std::move(swatches), swatchText, clientArea);
     paletteFocus->setObjectName(QStringLiteral("palette"));
     paletteFocus->setAccessibleName(tr("Палитра тканей"));
 

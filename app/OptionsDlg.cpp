@@ -1,11 +1,12 @@
 #include "app/OptionsDlg.h"
 
 #include "app/DialogGeometry.h"
-#include "shell/SurfaceDrawing.h"
 #include "order/Cp1251.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,9 @@ constexpr int kClosedListHeight = 13;
 
 constexpr TypingRule kNameRule{20, true, false, false};
 constexpr TypingRule kSizeRule{3, false, true, false};
-constexpr TypingRule kCommentRule{255, false, false, true};
+constexpr TypingRule kCommentRule{255, false, false, true, 0, true};
+// The lines the comment box shows at the shell font.
+constexpr int kCommentLines = 4;
 
 // As supplied; the lists show and number them sorted.
 constexpr std::array kLineTypes = {"Microline 825 ", "Microline 725", "Microline 525",
@@ -118,12 +121,45 @@ void ApplyRule(QLineEdit &edit, const TypingRule &rule, QString &lastText)
     lastText = result;
 }
 
-QLabel *AddLabel(QWidget *dialog, const QString &text, QRect rect)
+QLabel *MakeLabel(QWidget *dialog, const QString &text)
 {
     auto *label = new QLabel(text, dialog);
-    label->setGeometry(rect);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+// How much wider and taller the dialog's texts draw in font than in the shell font: exactly 1 at the
+// shell font or a smaller one, else the largest growth of any of them, so that a text that fits its
+// control at the shell font fits it in this font.
+QSizeF FontGrowth(const QFont &font, const QStringList &texts)
+{
+    const QFontMetricsF shown(font);
+    const QFontMetricsF shell(ShellFont());
+    qreal across = std::max<qreal>(1, shown.averageCharWidth() / shell.averageCharWidth());
+    for (const QString &text : texts) {
+        const qreal before = shell.horizontalAdvance(text);
+        if (before > 0)
+            across = std::max(across, shown.horizontalAdvance(text) / before);
+    }
+    const qreal down = std::max<qreal>(1, shown.height() / shell.height());
+    return {across, down};
+}
+
+// A dialog-unit edge in pixels, its template pixel stretched by growth; each edge on its own, as the
+// template maps them.
+int Stretched(int pixels, qreal growth)
+{
+    return growth == 1 ? pixels : qRound(pixels * growth);
+}
+
+QRect StretchedRect(const QRect &units, const QSizeF &growth)
+{
+    const QRect at = DialogRect(units.x(), units.y(), units.width(), units.height());
+    const int left = Stretched(at.left(), growth.width());
+    const int top = Stretched(at.top(), growth.height());
+    const int right = Stretched(at.left() + at.width(), growth.width());
+    const int bottom = Stretched(at.top() + at.height(), growth.height());
+    return QRect(left, top, right - left, bottom - top);
 }
 
 } // namespace
@@ -135,21 +171,21 @@ COptionsDlg::COptionsDlg(OrderDetails &details, QWidget *parent) : QDialog(paren
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     setPalette(ShellPalette());
-    setFixedSize(DialogRect(0, 0, 276, 118).size());
 
     CreateControls();
     OnInitDialog();
+    LayOut();
 }
 
 void COptionsDlg::CreateControls()
 {
     okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("1"));
-    okButton->setGeometry(DialogRect(130, 97, 50, 14));
+    Place(okButton, 130, 97, 50, 14);
 
     cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("2"));
-    cancelButton->setGeometry(DialogRect(218, 97, 50, 14));
+    Place(cancelButton, 218, 97, 50, 14);
 
     for (QPushButton *button : {okButton, cancelButton}) {
         button->setAutoDefault(false);
@@ -158,36 +194,36 @@ void COptionsDlg::CreateControls()
 
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("1022"));
-    nameEdit->setGeometry(DialogRect(47, 7, 87, 13));
+    Place(nameEdit, 47, 7, 87, 13);
 
-    AddLabel(this, tr("Купол:"), DialogRect(7, 7, 35, 11));
-    AddLabel(this, tr("Стропы:"), DialogRect(23, 29, 34, 10));
+    Place(MakeLabel(this, tr("Купол:")), 7, 7, 35, 11);
+    Place(MakeLabel(this, tr("Стропы:")), 23, 29, 34, 10);
 
     linesList = new QComboBox(this);
     linesList->setObjectName(QStringLiteral("1020"));
-    linesList->setGeometry(DialogRect(23, 41, 108, kClosedListHeight));
+    Place(linesList, 23, 41, 108, kClosedListHeight);
 
-    AddLabel(this, tr("Размер:"), DialogRect(133, 7, 36, 13));
+    Place(MakeLabel(this, tr("Размер:")), 133, 7, 36, 13);
 
     sizeEdit = new QLineEdit(this);
     sizeEdit->setObjectName(QStringLiteral("1023"));
-    sizeEdit->setGeometry(DialogRect(175, 7, 23, 13));
+    Place(sizeEdit, 175, 7, 23, 13);
 
     linksList = new QComboBox(this);
     linksList->setObjectName(QStringLiteral("1032"));
-    linksList->setGeometry(DialogRect(23, 74, 103, kClosedListHeight));
+    Place(linksList, 23, 74, 103, kClosedListHeight);
 
-    AddLabel(this, tr("Линки:"), DialogRect(23, 60, 47, 9));
+    Place(MakeLabel(this, tr("Линки:")), 23, 60, 47, 9);
 
     commentEdit = new QPlainTextEdit(this);
     commentEdit->setObjectName(QStringLiteral("1036"));
-    commentEdit->setGeometry(DialogRect(145, 41, 114, 45));
+    Place(commentEdit, 145, 41, 114, 45);
     commentEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     commentEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     commentEdit->setTabChangesFocus(true);
 
-    AddLabel(this, tr("Комментарий:"), DialogRect(143, 29, 94, 8));
+    Place(MakeLabel(this, tr("Комментарий:")), 143, 29, 94, 8);
 
     setTabOrder(okButton, cancelButton);
     setTabOrder(cancelButton, nameEdit);
@@ -201,6 +237,48 @@ void COptionsDlg::CreateControls()
     connect(nameEdit, &QLineEdit::textEdited, this, &COptionsDlg::OnNameEdited);
     connect(sizeEdit, &QLineEdit::textEdited, this, &COptionsDlg::OnSizeEdited);
     connect(commentEdit, &QPlainTextEdit::textChanged, this, &COptionsDlg::OnCommentChanged);
+}
+
+QWidget *COptionsDlg::Place(QWidget *control, int x, int y, int width, int height)
+{
+    placements.push_back({control, QRect(x, y, width, height)});
+    return control;
+}
+
+void COptionsDlg::LayOut()
+{
+    // Every text the dialog shows at its widest: labels, buttons, list items, and the widest value of
+    // the size box.
+    QStringList texts = {QStringLiteral("999")};
+    for (const Placement &placed : placements) {
+        if (const auto *label = qobject_cast<QLabel *>(placed.control))
+            texts << label->text();
+        else if (const auto *button = qobject_cast<QPushButton *>(placed.control))
+            texts << button->text();
+        else if (const auto *list = qobject_cast<QComboBox *>(placed.control))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+    }
+    const QSizeF growth = FontGrowth(font(), texts);
+    for (const Placement &placed : placements)
+        placed.control->setGeometry(StretchedRect(placed.units, growth));
+    // The comment box holds as many lines as its height shows, and the note on a refused break counts
+    // four: in a font larger than the shell's it shows four whole lines and not the top of a fifth.
+    const int spacing = QFontMetrics(font()).lineSpacing();
+    if (spacing > QFontMetrics(ShellFont()).lineSpacing()) {
+        const int margin = static_cast<int>(commentEdit->document()->documentMargin());
+        QRect box = commentEdit->geometry();
+        box.setHeight(2 * commentEdit->frameWidth() + margin + (kCommentLines + 1) * spacing - 1);
+        commentEdit->setGeometry(box);
+    }
+    setFixedSize(StretchedRect(QRect(0, 0, 276, 118), growth).size());
+}
+
+void COptionsDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !placements.empty())
+        LayOut();
 }
 
 bool COptionsDlg::OnInitDialog()
@@ -279,6 +357,10 @@ void COptionsDlg::OnCommentChanged()
         // Without a sign the words typed next would silently join the last line.
         Beep();
         ShowNote(*commentEdit, tr("Комментарий не может быть длиннее четырёх строк"));
+    } else if (typed.limitRefused) {
+        // Typing stopping at the limit without a word looks like a keyboard fault.
+        Beep();
+        ShowNote(*commentEdit, tr("Комментарий не может быть длиннее 255 знаков"));
     } else {
         ExplainRefusal(*commentEdit, after, typed);
     }

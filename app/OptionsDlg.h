@@ -4,6 +4,9 @@
 #include "order/OrderDetails.h"
 
 #include <QDialog>
+#include <QRect>
+
+#include <vector>
 
 class QComboBox;
 class QKeyEvent;
@@ -25,16 +28,29 @@ protected:
     void OnOK();
     // Enter works as in the platform's dialogs: it presses a focused push button and OK elsewhere.
     void keyPressEvent(QKeyEvent *event) override;
-    // The platform's beep, for a line break the comment box refuses.
+    // A change of the dialog's font lays it out again for the new one.
+    void changeEvent(QEvent *event) override;
+    // The platform's beep, for a line break or a character past the limit that the comment box refuses.
     virtual void Beep();
 
 private:
     void CreateControls();
+    // Places every control at its place in dialog units. At the shell font a unit is the template's
+    // fixed pixels; a larger font stretches them across and down by as much as the dialog's texts
+    // grow in it, so that every label, box and list holds what it held at the shell font.
+    void LayOut();
+    QWidget *Place(QWidget *control, int x, int y, int width, int height);
     void OnNameEdited();
     void OnSizeEdited();
     void OnCommentChanged();
 
     OrderDetails &details;
+
+    struct Placement {
+        QWidget *control;
+        QRect units; // in dialog units
+    };
+    std::vector<Placement> placements;
 
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;

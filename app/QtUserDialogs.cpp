@@ -1,18 +1,22 @@
 #include "app/QtUserDialogs.h"
 
 #include "app/DialogFolders.h"
+#include "app/DialogSizes.h"
 #include "app/FileChooser.h"
 #include "app/FormPrinter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -65,22 +69,24 @@ QStringList DesignFilters()
             QCoreApplication::translate("QtUserDialogs", "All files (*.*)")};
 }
 
-// The dialog starts where the user last was (see DialogStartFolder), and the Save dialog's name box is
-// left empty. A title left empty is the platform's own for the mode.
+// The dialog starts where the user last was (see DialogStartFolder) with `proposed` in its name box,
+// empty for Save and Open. A title left empty is the platform's own for the mode.
 QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::AcceptMode mode,
                    const QString &title = {}, const QString &suffix = QStringLiteral("txt"),
-                   const QStringList &filters = DesignFilters())
+                   const QStringList &filters = DesignFilters(), const QString &proposed = {})
 {
     FileChooser dialog(owner, mode, suffix, filters);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     dialog.setDirectory(DialogStartFolder(owner, settings));
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    SizeDialog(dialog, owner, settings, QStringLiteral("file"), kFileDialogSize);
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    RememberDialogFolder(settings, chosen);
-    return chosen;
+    // Remembered only once the file was written or read (FileUsed).
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -92,6 +98,22 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
     OnlyButtonsAnswer onlyButtons;
     box.installEventFilter(&onlyButtons);
     return box.exec() == QMessageBox::Yes;
+}
+
+UserDialogs::Answer QtUserDialogs::AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
+                                                 const QString &informativeText, const QString &other)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setInformativeText(informativeText);
+    QPushButton *otherButton = other.isEmpty() ? nullptr : box.addButton(other, QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::WindowModal);
+    OnlyButtonsAnswer onlyButtons;
+    box.installEventFilter(&onlyButtons);
+    box.exec();
+    if (otherButton && box.clickedButton() == otherButton)
+        return Answer::Other;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 void QtUserDialogs::ShowMessage(QWidget *owner, const QString &text, const QString &caption,
@@ -118,10 +140,16 @@ QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
 
 QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
 {
+    // The picture of a design that has a file is proposed under the design's name, in the folder the
+    // dialog starts in: the design's own while it is there.
+    const QString design = DesignFileOver(owner);
+    const QString proposed =
+        design.isEmpty() ? QString() : QFileInfo(design).completeBaseName() + QStringLiteral(".png");
     return ChooseFile(owner, settings, QFileDialog::AcceptSave,
                       QCoreApplication::translate("QtUserDialogs", "Экспорт рисунка"), QStringLiteral("png"),
-                      {QCoreApplication::translate("QtUserDialogs", "PNG pictures (*.png)"),
-                       QCoreApplication::translate("QtUserDialogs", "All files (*.*)")});
+                      {QCoreApplication::translate("QtUserDialogs", "Рисунки PNG (*.png)"),
+                       QCoreApplication::translate("QtUserDialogs", "All files (*.*)")},
+                      proposed);
 }
 
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
@@ -145,8 +173,15 @@ bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+void QtUserDialogs::FileUsed(const QString &path)
+{
+    RememberDialogFolder(settings, path);
+}
+
 int QtUserDialogs::Run(QDialog &dialog)
 {
+    if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog))
+        SizePrintPreview(*preview, settings);
     dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec();
 }

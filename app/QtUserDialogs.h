@@ -1,13 +1,15 @@
 #pragma once
 
-#include "shell/ProgramSettings.h"
 #include "app/UserDialogs.h"
+#include "shell/ProgramSettings.h"
 
 // The real dialogs of the platform, each window-modal over its owner.
 class QtUserDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) override;
+    Answer AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
+                         const QString &informativeText, const QString &other) override;
     void ShowMessage(QWidget *owner, const QString &text, const QString &caption,
                      const QString &informativeText) override;
     QString ChooseSaveFile(QWidget *owner) override;
@@ -15,6 +17,7 @@ public:
     QString ChoosePictureFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int Run(QDialog &dialog) override;
+    void FileUsed(const QString &path) override;
 
     // The program's settings, opened once for the run; shared with whatever else keeps settings.
     ProgramSettings &Settings() { return settings; }

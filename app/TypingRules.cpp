@@ -69,11 +69,15 @@ TypedEdit ExamineEdit(const TypingRule &rule, const QString &before, const QStri
             continue;
         }
         const int cost = CostOf(rule, c);
-        if (cost > room)
+        if (cost > room) {
+            edit.limitRefused = true;
             break;
+        }
         room -= cost;
         edit.kept += Typed(rule, c);
     }
+    if (edit.limitRefused && rule.pasteWholeOrNothing && edit.typedLength > 1)
+        edit.kept.clear();
     return edit;
 }
 

@@ -10,6 +10,9 @@ struct TypingRule {
     bool digitsOnly = false; // only 0 to 9 can be typed
     bool breaksCountTwo = false;
     int lines = 0; // a line break that would make more lines than this is refused; 0: no such bound
+    // A paste (or any edit putting in more than one character) that would pass the limit is refused
+    // whole rather than cut, so that no text is stored with its end silently lost.
+    bool pasteWholeOrNothing = false;
 };
 
 // One user edit, found by comparing the text before and after it: the characters put in at position,
@@ -19,6 +22,7 @@ struct TypedEdit {
     int typedLength = 0;
     QString kept;
     bool breakRefused = false; // a line break was left out because the text has all the lines it may
+    bool limitRefused = false; // something typed was left out because the text has all the room it may
 };
 
 // The rules hold for typing and pasting only: deletions always stand, and a text that was already

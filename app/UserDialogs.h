@@ -15,6 +15,17 @@ public:
 
     // A yes/no question with the warning icon; true for Yes.
     virtual bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) = 0;
+    enum class Answer { Yes, No, Other };
+    // The same question with a further button `other` beside Yes and No (none when empty) and, when not
+    // empty, the informative text below it; only a button answers. A runner that has no such box asks
+    // the plain question.
+    virtual Answer AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
+                                 const QString &informativeText, const QString &other)
+    {
+        (void)informativeText;
+        (void)other;
+        return AskYesNo(owner, text, caption) ? Answer::Yes : Answer::No;
+    }
     // A message with one OK button and no icon; a non-empty informative text stands below the text.
     virtual void ShowMessage(QWidget *owner, const QString &text, const QString &caption,
                              const QString &informativeText) = 0;
@@ -27,4 +38,6 @@ public:
     virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
     // Runs an application dialog (order details, About) modally; returns its result code.
     virtual int Run(QDialog &dialog) = 0;
+    // A file chosen in one of the file dialogs was written or read: the dialogs may start there next.
+    virtual void FileUsed(const QString &) {}
 };

@@ -4,10 +4,10 @@
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "engine/RasterSurface.h"
-#include "order/OrderDetails.h"
 #include "model/ClickRules.h"
 #include "model/DesignHistory.h"
 #include "model/RecoveryCopy.h"
+#include "order/OrderDetails.h"
 
 #include <array>
 #include <iosfwd>
@@ -58,6 +58,16 @@ public:
     const CDesignHistory &History() const { return history; }
     bool CanUndo() const { return history.CanUndo(); }
     bool CanRedo() const { return history.CanRedo(); }
+    // What Undo or Redo would take back or make again, for the window to name; a fill names the panel
+    // row it was clicked on (-1 where that is none), looked up in the kind's panel map.
+    struct StepName {
+        StepAction action = StepAction::Fill;
+        CanopyKind kind = -1;
+        int panel = -1;
+        std::string path;
+    };
+    std::optional<StepName> UndoName();
+    std::optional<StepName> RedoName();
     // Which panel each pixel of the kind's drawing belongs to; made the first time it is asked for.
     const CPanelMap &PanelMap(CanopyKind kind);
 
@@ -109,9 +119,11 @@ public:
     bool Undo();
     bool Redo();
     // Takes the design a recovery copy holds, as a run that starts takes it, the palette sampled first:
-    // both kinds' colours, the order details and the shown kind. No kind has a file; a kind that held
-    // unsaved work holds it again, measured, as in a fresh run, against a white canopy with empty
-    // details, and the other kind counts as not worked on. The history starts empty.
+    // both kinds' colours, the order details and the shown kind, each kind with the file the copy names.
+    // A kind that held unsaved work holds it again, measured, as in a fresh run, against a white canopy
+    // with empty details, and the other kind counts as not worked on. The history starts empty. What a
+    // design file cannot carry is made what its Save and Open give: the texts within WithinDesignLimits,
+    // each colour the fabric whose code a Save writes.
     void Recover(const RecoveryCopy &copy);
 
 private:
@@ -123,7 +135,8 @@ private:
     void DrawSwatch();
     void DrawPalette();
     // Ends a step begun on `kind`: the kind counts as worked on when the step was kept.
-    bool CommitStep(CanopyKind kind, const KindRecord &after);
+    bool CommitStep(CanopyKind kind, const KindRecord &after, const StepWhat &what);
+    std::optional<StepName> NameOf(const std::optional<StepWhat> &what);
 
     CCanopySet canopies;
     OrderDetails details;

@@ -1,6 +1,8 @@
 #include "model/RecoveryCopy.h"
 
 #include "canopy/CanopyTables.h"
+#include "designfile/DesignFile.h"
+#include "designfile/DesignLine.h"
 #include "model/CanopyDesign.h"
 
 #include <algorithm>
@@ -9,9 +11,15 @@
 
 namespace {
 
-constexpr std::string_view kVersionLine = "Tovrila recovery copy 1";
+// The first version had no files and no time; it is still read, so a copy left by an older program
+// before an upgrade is offered all the same.
+constexpr std::string_view kFirstVersionLine = "Tovrila recovery copy 1";
+constexpr std::string_view kVersionLine = "Tovrila recovery copy 2";
 // Far more than any text of the order details; a length beyond it is no copy of this program's.
 constexpr std::size_t kMaxText = 1 << 20;
+// The longest path the system takes.
+constexpr std::size_t kMaxFile = 4096;
+constexpr const char *kFileWords[2] = {"file-7", "file-9"};
 constexpr const char *kKindWords[2] = {"7-cell", "9-cell"};
 constexpr const char *kTextWords[5] = {"name", "size", "lines", "links", "comment"};
 
@@ -113,15 +121,17 @@ void AppendLine(std::string &out, std::string_view line)
 
 } // namespace
 
-RecoveryCopy CopyOfDesign(const CCanopyDesign &design, const ProcessIdentity &owner)
+RecoveryCopy CopyOfDesign(const CCanopyDesign &design, const ProcessIdentity &owner, std::int64_t written)
 {
     RecoveryCopy copy;
     copy.owner = owner;
+    copy.written = written;
     copy.shownKind = design.ShownKind();
     copy.details = design.Details();
     for (const CanopyKind kind : {kSevenCell, kNineCell}) {
         const auto k = static_cast<std::size_t>(kind);
         copy.unsaved[k] = design.HoldsUnsavedWork(kind);
+        copy.files[k] = design.FilePath(kind);
         const CCanopyView &view = *design.Canopies().View(kind);
         for (int row = 0; row < view.PanelCount(); ++row)
             copy.colours[k].push_back(view.Panel(row).colour);
@@ -139,9 +149,17 @@ std::string EncodeRecoveryCopy(const RecoveryCopy &copy)
             : copy.owner.bootId;
     AppendLine(out, "owner " + std::to_string(copy.owner.pid) + ' ' + boot + ' ' +
                         std::to_string(copy.owner.startTime));
+    AppendLine(out, "written " + std::to_string(std::max<std::int64_t>(copy.written, 0)));
     AppendLine(out, "shown " + std::to_string(copy.shownKind == kNineCell ? 1 : 0));
     AppendLine(out,
                std::string("unsaved ") + (copy.unsaved[0] ? '1' : '0') + ' ' + (copy.unsaved[1] ? '1' : '0'));
+    for (std::size_t k = 0; k < 2; ++k) {
+        // A name the system could not open is no file; the kind is kept as one of no file.
+        const std::string &file = copy.files[k];
+        const bool usable = file.size() <= kMaxFile && file.find('\0') == std::string::npos;
+        AppendLine(out, std::string(kFileWords[k]) + ' ' + std::to_string(usable ? file.size() : 0));
+        AppendLine(out, usable ? file : std::string());
+    }
     AppendLine(out, "lines-index " + std::to_string(copy.details.linesIndex));
     AppendLine(out, "links-index " + std::to_string(copy.details.linksIndex));
     OrderDetails details = copy.details;
@@ -167,13 +185,17 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(std::string_view bytes)
 {
     Reader in(bytes);
     RecoveryCopy copy;
-    bool ok = in.Line() == kVersionLine;
+    const std::string_view version = in.Line();
+    const bool first = version == kFirstVersionLine;
+    bool ok = first || version == kVersionLine;
 
     const std::vector<std::string_view> owner = Words(in.Keyed("owner"), ok);
     ok = ok && in.ok && owner.size() == 3 && Parse(owner[0], copy.owner.pid) && copy.owner.pid > 0 &&
          Parse(owner[2], copy.owner.startTime);
     if (ok && owner[1] != "-")
         copy.owner.bootId = std::string(owner[1]);
+    if (!first)
+        ok = ok && Parse(in.Keyed("written"), copy.written) && in.ok && copy.written >= 0;
 
     const std::string_view shown = in.Keyed("shown");
     ok = ok && in.ok && (shown == "0" || shown == "1");
@@ -185,6 +207,13 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(std::string_view bytes)
         const char flag = unsaved[2 * k];
         ok = flag == '0' || flag == '1';
         copy.unsaved[k] = flag == '1';
+    }
+    for (std::size_t k = 0; ok && !first && k < 2; ++k) {
+        std::size_t length = 0;
+        ok = Parse(in.Keyed(kFileWords[k]), length) && in.ok && length <= kMaxFile;
+        if (ok)
+            copy.files[k] = in.Bytes(length);
+        ok = ok && in.ok && copy.files[k].find('\0') == std::string::npos;
     }
 
     ok = ok && Parse(in.Keyed("lines-index"), copy.details.linesIndex) && in.ok;
@@ -213,4 +242,18 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(std::string_view bytes)
     if (!ok)
         return std::nullopt;
     return copy;
+}
+
+OrderDetails WithinDesignLimits(const OrderDetails &details)
+{
+    OrderDetails within = details;
+    // The prefix of each value line: "Name: ", "Size: ", "Links: ", "Lines: ".
+    const std::pair<std::string *, std::size_t> values[] = {
+        {&within.name, 6}, {&within.size, 6}, {&within.links, 7}, {&within.lines, 7}};
+    for (const auto &[text, prefix] : values) {
+        text->resize(std::min(text->find('\n'), text->size()));
+        text->resize(std::min(text->size(), static_cast<std::size_t>(kMaxDesignLineLength) - prefix));
+    }
+    within.comment.resize(std::min(within.comment.size(), static_cast<std::size_t>(kMaxCommentLength)));
+    return within;
 }

@@ -52,6 +52,48 @@ std::vector<std::string> CommentLines(const std::string &comment)
     return lines;
 }
 
+// The pieces a comment line prints as, each within `room` pixels of the page as far as the page can
+// hold it: broken at the last run of blanks that lets the piece before it fit, the blanks dropped; inside
+// a word only where the word alone is wider than the room, and an indent dropped where only it keeps the
+// first word from fitting. A line that fits is one piece, as it is, trailing blanks and all. Every piece
+// holds at least one character, so a room narrower than one still makes progress.
+std::vector<std::string> WrappedPieces(const PrintPage &page, std::string_view line, int room)
+{
+    const auto fits = [&](std::string_view text) { return page.TextWidth(Cp1251ToUtf8(text)) <= room; };
+    std::vector<std::string> pieces;
+    while (!fits(line)) {
+        std::size_t end = std::string_view::npos;
+        for (std::size_t at = 1; at < line.size(); ++at) {
+            if (line[at] != ' ' || line[at - 1] == ' ')
+                continue;
+            if (!fits(line.substr(0, at)))
+                break;
+            end = at;
+        }
+        std::size_t next = 0;
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (end != std::string_view::npos) {
+            next = line.find_first_not_of(' ', end);
+        } else if (indent != 0 && indent != std::string_view::npos) {
+            // Only its indent keeps the first word from fitting: the word goes to the left edge rather
+            // than being broken or leaving a line of blanks.
+            line.remove_prefix(indent);
+            continue;
+        } else {
+            end = 1;
+            while (end < line.size() && fits(line.substr(0, end + 1)))
+                ++end;
+            next = end;
+        }
+        pieces.emplace_back(line.substr(0, end));
+        if (next == std::string_view::npos)
+            return pieces;
+        line.remove_prefix(next);
+    }
+    pieces.emplace_back(line);
+    return pieces;
+}
+
 // Passes the panel list on to the page and keeps the lowest line it drew.
 class ListBottom : public PrintPage
 {
@@ -60,7 +102,9 @@ public:
 
     int DpiX() const override { return page.DpiX(); }
     int DpiY() const override { return page.DpiY(); }
+    int PrintableWidth() const override { return page.PrintableWidth(); }
     void SelectFont(std::string_view face, int cellHeight) override { page.SelectFont(face, cellHeight); }
+    int TextWidth(std::string_view utf8) const override { return page.TextWidth(utf8); }
     void DrawText(int x, int y, std::string_view utf8) override
     {
         lowest = std::max(lowest.value_or(y), y);
@@ -155,9 +199,15 @@ void PrintOrderForm(PrintPage &page, const OrderDetails &details, const CCanopyS
         // A comment of nothing but line breaks still takes its one, empty, line.
         if (lines.empty())
             lines.emplace_back();
+        // A line wider than the page goes on below at the same left edge, and whatever follows moves down
+        // with it, so that the maker gets the whole comment.
+        const int commentLeft = x0 + dpiX;
+        const int room = page.PrintableWidth() - commentLeft;
         for (const std::string &line : lines) {
-            page.DrawText(x0 + dpiX, commentTop + commentLines * commentStep, Cp1251ToUtf8(line));
-            ++commentLines;
+            for (const std::string &piece : WrappedPieces(page, line, room)) {
+                page.DrawText(commentLeft, commentTop + commentLines * commentStep, Cp1251ToUtf8(piece));
+                ++commentLines;
+            }
         }
     }
 

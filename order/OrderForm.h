@@ -12,7 +12,8 @@ class CCanopySet;
 class PrintPage;
 
 // The one-page order form: date, order details, the panel list of the kind given, the comment and the
-// notes on the numbering. Reads the details and the colours and changes neither.
+// notes on the numbering. A comment line wider than the page's printable width goes on in the lines
+// below it, and the notes move down with them. Reads the details and the colours and changes neither.
 void PrintOrderForm(PrintPage &page, const OrderDetails &details, const CCanopySet &canopies, CanopyKind kind,
                     const std::tm &localTime);
 

@@ -13,7 +13,7 @@ constexpr std::uint32_t kDotsPerMetre = 3780; // 96 dots per inch, what Qt write
 constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 constexpr std::size_t kMaxPaletteColours = 256;
 
-enum : std::uint8_t { kColourTypeRgb = 2, kColourTypeIndexed = 3 };
+enum : std::uint8_t { kColourTypeRgb = 2, kColourTypeIndexed = 3, kColourTypeRgba = 6 };
 enum : std::uint8_t { kFilterNone = 0, kFilterUp = 2 };
 
 void PutU32(std::string &out, std::uint32_t v)
@@ -50,35 +50,39 @@ bool IsKeyword(std::string_view key)
     return true;
 }
 
-// The block's colours in the order they first appear, and every pixel's index among them; false when
-// there are more than a palette holds.
-bool IndexColours(const PixelBlock &block, std::vector<std::uint32_t> &palette,
+// The block's colours (the bits of mask of each word) in the order they first appear, and every pixel's
+// index among them; false when there are more than a palette holds.
+bool IndexColours(const PixelBlock &block, std::uint32_t mask, std::vector<std::uint32_t> &palette,
                   std::vector<std::uint8_t> &indices)
 {
-    // Open addressing on colour + 1, so that 0 marks a free slot; a quarter full at most.
+    // Open addressing, a quarter full at most.
     constexpr std::size_t kSlots = 1024;
     std::array<std::uint32_t, kSlots> keys{};
+    std::array<bool, kSlots> used{};
     std::array<std::uint8_t, kSlots> values{};
     indices.resize(static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height));
     std::uint8_t *index = indices.data();
-    std::uint32_t last = 0xFFFFFFFFu;
+    bool haveLast = false;
+    std::uint32_t last = 0;
     std::uint8_t lastIndex = 0;
     for (int y = 0; y < block.height; ++y) {
         const std::uint32_t *row = block.first + static_cast<std::ptrdiff_t>(y) * block.wordsPerLine;
         for (int x = 0; x < block.width; ++x) {
-            const std::uint32_t colour = row[x] & 0xFFFFFFu;
+            const std::uint32_t colour = row[x] & mask;
             // Pictures are made of runs, so most pixels are the colour of the one before.
-            if (colour != last) {
+            if (!haveLast || colour != last) {
                 std::size_t slot = ((colour * 0x9E3779B1u) >> 22) & (kSlots - 1);
-                while (keys[slot] != 0 && keys[slot] != colour + 1)
+                while (used[slot] && keys[slot] != colour)
                     slot = (slot + 1) & (kSlots - 1);
-                if (keys[slot] == 0) {
+                if (!used[slot]) {
                     if (palette.size() == kMaxPaletteColours)
                         return false;
-                    keys[slot] = colour + 1;
+                    used[slot] = true;
+                    keys[slot] = colour;
                     values[slot] = static_cast<std::uint8_t>(palette.size());
                     palette.push_back(colour);
                 }
+                haveLast = true;
                 last = colour;
                 lastIndex = values[slot];
             }
@@ -160,11 +164,11 @@ private:
     bool initialised = false;
 };
 
-bool SameRow(const PixelBlock &block, int y)
+bool SameRow(const PixelBlock &block, int y, std::uint32_t mask)
 {
     const std::uint32_t *row = block.first + static_cast<std::ptrdiff_t>(y) * block.wordsPerLine;
     for (int x = 0; x < block.width; ++x)
-        if (((row[x] ^ row[x - block.wordsPerLine]) & 0xFFFFFFu) != 0)
+        if (((row[x] ^ row[x - block.wordsPerLine]) & mask) != 0)
             return false;
     return true;
 }
@@ -196,16 +200,19 @@ void WriteIndexedRows(IdatStream &idat, const PixelBlock &block, int scale,
     }
 }
 
-// The rows of an RGB picture, every one filtered by its difference to the row above.
-void WriteRgbRows(IdatStream &idat, const PixelBlock &block, int scale)
+// The rows of an RGB or RGBA picture, every one filtered by its difference to the row above.
+void WriteRgbRows(IdatStream &idat, const PixelBlock &block, int scale, bool alpha)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(block.width) * static_cast<std::size_t>(scale) * 3;
+    const std::size_t channels = alpha ? 4 : 3;
+    const std::uint32_t mask = alpha ? 0xFFFFFFFFu : 0xFFFFFFu;
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(block.width) * static_cast<std::size_t>(scale) * channels;
     std::vector<std::uint8_t> above(rowBytes, 0), current(rowBytes), row(rowBytes + 1);
     std::vector<std::uint8_t> repeated(rowBytes + 1, 0);
     row[0] = kFilterUp;
     repeated[0] = kFilterUp;
     for (int y = 0; y < block.height; ++y) {
-        if (y > 0 && SameRow(block, y)) {
+        if (y > 0 && SameRow(block, y, mask)) {
             for (int copy = 0; copy < scale; ++copy)
                 idat.Write(repeated.data(), repeated.size());
             continue;
@@ -218,6 +225,8 @@ void WriteRgbRows(IdatStream &idat, const PixelBlock &block, int scale)
                 *at++ = static_cast<std::uint8_t>(pixel >> 16);
                 *at++ = static_cast<std::uint8_t>(pixel >> 8);
                 *at++ = static_cast<std::uint8_t>(pixel);
+                if (alpha)
+                    *at++ = static_cast<std::uint8_t>(pixel >> 24);
             }
         }
         for (std::size_t i = 0; i < rowBytes; ++i)
@@ -244,14 +253,17 @@ std::string EncodePng(const PixelBlock &block, int scale, const std::vector<Pict
 
     std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> indices;
-    const bool indexed = options.palette && IndexColours(block, palette, indices);
+    const std::uint32_t mask = options.alpha ? 0xFFFFFFFFu : 0xFFFFFFu;
+    const bool indexed = options.palette && IndexColours(block, mask, palette, indices);
 
     std::string out(kSignature);
     std::string header;
     PutU32(header, static_cast<std::uint32_t>(block.width * scale));
     PutU32(header, static_cast<std::uint32_t>(block.height * scale));
     header += static_cast<char>(8); // bits per sample, or per palette index
-    header += static_cast<char>(indexed ? kColourTypeIndexed : kColourTypeRgb);
+    header += static_cast<char>(indexed         ? kColourTypeIndexed
+                                : options.alpha ? kColourTypeRgba
+                                                : kColourTypeRgb);
     header.append(3, '\0'); // deflate, adaptive filters, not interlaced
     PutChunk(out, "IHDR", header);
     if (indexed) {
@@ -262,6 +274,14 @@ std::string EncodePng(const PixelBlock &block, int scale, const std::vector<Pict
             colours += static_cast<char>(c);
         }
         PutChunk(out, "PLTE", colours);
+        // The alphas of the palette up to its last entry that is not opaque; the rest are opaque.
+        std::string alphas;
+        for (const std::uint32_t c : palette)
+            alphas += static_cast<char>(options.alpha ? c >> 24 : 0xFF);
+        while (!alphas.empty() && static_cast<unsigned char>(alphas.back()) == 0xFF)
+            alphas.pop_back();
+        if (!alphas.empty())
+            PutChunk(out, "tRNS", alphas);
     }
     std::string resolution;
     PutU32(resolution, kDotsPerMetre);
@@ -280,7 +300,7 @@ std::string EncodePng(const PixelBlock &block, int scale, const std::vector<Pict
         if (indexed)
             WriteIndexedRows(idat, block, scale, indices);
         else
-            WriteRgbRows(idat, block, scale);
+            WriteRgbRows(idat, block, scale, options.alpha);
         if (!idat.Finish())
             return {};
     }

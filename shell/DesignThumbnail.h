@@ -7,10 +7,10 @@
 class CCanopySet;
 class RasterSurface;
 
-// The drawing area of the window surface as the PNG file of a thumbnail, as a file manager shows it:
-// the picture the export draws, scaled smoothly to fit a square of `size` pixels, its longer side `size`
-// long, with the export's text chunks, through the export's encoder. It is scaled down from the picture
-// of the smallest whole scale at least that large, never up smoothly. Needs no application object.
-// Empty when no file could be made.
+// The canopy of the window surface as the PNG file of a thumbnail, as a file manager shows it: the
+// picture the export draws, the canopy alone on a transparent ground, scaled smoothly to fit a square
+// of `size` pixels, its longer side `size` long, with the export's text chunks, through the export's
+// encoder. It is scaled down from the picture of the smallest whole scale at least that large, never up
+// smoothly. Needs no application object. Empty when no file could be made.
 std::string DesignThumbnailPng(const RasterSurface &surface, CanopyKind kind, const CCanopySet &canopies,
                                int size);

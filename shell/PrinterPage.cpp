@@ -1,10 +1,12 @@
 #include "shell/PrinterPage.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +34,11 @@ int PrinterPage::DpiY() const
     return painter.device()->logicalDpiY();
 }
 
+int PrinterPage::PrintableWidth() const
+{
+    return painter.device()->width();
+}
+
 void PrinterPage::SelectFont(std::string_view face, int cellHeight)
 {
     QFont font(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
@@ -56,6 +63,14 @@ void PrinterPage::SelectFont(std::string_view face, int cellHeight)
     font.setPixelSize(best);
     painter.setFont(font);
     ascent = QFontMetrics(font, device).ascent();
+}
+
+int PrinterPage::TextWidth(std::string_view utf8) const
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal reach = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    return static_cast<int>(std::ceil(reach));
 }
 
 void PrinterPage::DrawText(int x, int y, std::string_view utf8)

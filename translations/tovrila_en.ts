@@ -180,6 +180,46 @@
         <source>&amp;Купол в полёте</source>
         <translation>&amp;Canopy in Flight</translation>
     </message>
+    <message>
+        <source>&amp;Отменить заливку</source>
+        <translation>&amp;Undo filling</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить заливку</source>
+        <translation>&amp;Redo filling</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить заливку %1</source>
+        <translation>&amp;Undo filling %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить заливку %1</source>
+        <translation>&amp;Redo filling %1</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить «Очистить»</source>
+        <translation>&amp;Undo “Clear”</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить «Очистить»</source>
+        <translation>&amp;Redo “Clear”</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить открытие %1</source>
+        <translation>&amp;Undo opening %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить открытие %1</source>
+        <translation>&amp;Redo opening %1</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить «Опции»</source>
+        <translation>&amp;Undo “Options”</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить «Опции»</source>
+        <translation>&amp;Redo “Options”</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -222,6 +262,10 @@
     <message>
         <source>Комментарий не может быть длиннее четырёх строк</source>
         <translation>The comment cannot be longer than four lines</translation>
+    </message>
+    <message>
+        <source>Комментарий не может быть длиннее 255 знаков</source>
+        <translation>The comment cannot be longer than 255 characters</translation>
     </message>
 </context>
 <context>
@@ -463,20 +507,8 @@
         <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--lang&apos; (valid arguments are &apos;ru&apos; and &apos;en&apos;)</translation>
     </message>
     <message>
-        <source>язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола</source>
-        <translation>the program&apos;s language: ru (Russian) or en (English); by default the desktop&apos;s</translation>
-    </message>
-    <message>
-        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
-  или:  tovrila --print-pdf=ВЫХОД [--export-png=ВЫХОД] [ПАРАМЕТР]... ФАЙЛ...
-  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...
-  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
-</source>
-        <translation>Usage: tovrila [OPTION]... [FILE]
-  or:  tovrila --print-pdf=OUTPUT [--export-png=OUTPUT] [OPTION]... FILE...
-  or:  tovrila --export-view=OUTPUT --view=VIEW [OPTION]... FILE...
-  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
-</translation>
+        <source>язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не задана, иначе английский</source>
+        <translation>the program&apos;s language: ru (Russian) or en (English); by default Russian where the desktop&apos;s languages name Russian before English or the messages locale is C, POSIX or not set, else English</translation>
     </message>
     <message>
         <source>С --print-pdf, --export-png или --export-view делает файлы каждого ФАЙЛА без окна и завершается: с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет (каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по файлу на каждый рисунок, названному по нему; такая папка создаётся вместе с недостающими.</source>
@@ -529,6 +561,20 @@
     <message>
         <source>tovrila: --size принимает ШИРИНАxВЫСОТА, целые числа от 1 до %1, например 1600x900</source>
         <translation>tovrila: --size takes WIDTHxHEIGHT, whole numbers from 1 to %1, such as 1600x900</translation>
+    </message>
+    <message>
+        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
+  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
+</source>
+        <translation>Usage: tovrila [OPTION]... [FILE]
+  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...
+  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...
+  or:  tovrila --export-view=OUTPUT --view=VIEW [OPTION]... FILE...
+  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
+</translation>
     </message>
 </context>
 <context>
@@ -607,6 +653,10 @@
     <message>
         <source>Нет файлов</source>
         <translation>No files</translation>
+    </message>
+    <message>
+        <source>&amp;Очистить список</source>
+        <translation>&amp;Clear list</translation>
     </message>
 </context>
 <context>
@@ -733,19 +783,48 @@
         <translation>Export picture</translation>
     </message>
     <message>
-        <source>PNG pictures (*.png)</source>
+        <source>Рисунки PNG (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
     </message>
 </context>
 <context>
     <name>RecoveryKeeper</name>
     <message>
-        <source>Восстановить несохранённый рисунок?</source>
-        <translation>Restore the unsaved drawing?</translation>
-    </message>
-    <message>
         <source>Восстановление</source>
         <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm</source>
+        <comment>the date and time of a recovery copy</comment>
+        <translation>yyyy-MM-dd HH:mm</translation>
+    </message>
+    <message>
+        <source>Восстановить несохранённый рисунок без имени от %1?</source>
+        <translation>Restore the unsaved untitled drawing from %1?</translation>
+    </message>
+    <message>
+        <source>Восстановить несохранённый рисунок «%1» от %2?</source>
+        <translation>Restore the unsaved drawing “%1” from %2?</translation>
+    </message>
+    <message>
+        <source>Других несохранённых рисунков: %1. Они останутся до следующего запуска.</source>
+        <translation>Other unsaved drawings: %1. They are kept for the next start.</translation>
+    </message>
+    <message>
+        <source>tovrila: папка %1 — ссылка; копии для восстановления не сохраняются</source>
+        <translation>tovrila: the folder %1 is a link; no recovery copies are kept</translation>
+    </message>
+    <message>
+        <source>tovrila: папка %1 принадлежит другому пользователю; копии для восстановления не сохраняются</source>
+        <translation>tovrila: the folder %1 belongs to another user; no recovery copies are kept</translation>
+    </message>
+    <message>
+        <source>tovrila: в папку %1 могут писать другие пользователи; копии для восстановления не сохраняются</source>
+        <translation>tovrila: other users may write to the folder %1; no recovery copies are kept</translation>
+    </message>
+    <message>
+        <source>Удалить &amp;все</source>
+        <translation>Delete &amp;All</translation>
     </message>
 </context>
 <context>

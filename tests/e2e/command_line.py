@@ -250,8 +250,10 @@ def check_output(work, output, design):
     scale = 2 if output == "quill.png" else 4
     size, texts = png_chunks(path)
     failures = []
-    if size != (542 * scale, 185 * scale):
-        failures.append(f"{output} is {size}, not {542 * scale} x {185 * scale}")
+    # The canopy and its slider alone, cropped to the span of their outlines in the window's pixels.
+    width, height = (520, 152) if expected.kind == 7 else (512, 152)
+    if size != (width * scale, height * scale):
+        failures.append(f"{output} is {size}, not {width * scale} x {height * scale}")
     if texts.get("Canopy") != f"{expected.kind}-cell canopy":
         failures.append(f"{output} names the kind {texts.get('Canopy')!r}")
     if texts.get("Panels") != expected.panel_section():

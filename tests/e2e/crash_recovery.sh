@@ -1,8 +1,11 @@
 #!/bin/bash
 # Crash recovery in the real program under openbox. A run that is killed (kill -9) leaves its recovery
-# copy; the next start offers it, and Yes brings back both canopies and the order details byte for
-# byte, as saving them shows; No removes the copy; a normal Exit leaves none; two programs at once keep
-# a copy each; and a recovery copy that cannot be written changes nothing the user sees.
+# copy, private in a private folder; the next start offers it, naming the design and the time of the
+# copy, and Yes brings back both canopies with their files and the order details byte for byte, as
+# saving them shows; No removes the copy; 2,000 copies make one offer, whose «Удалить все» removes them
+# all; a normal Exit leaves none; two programs at once keep a copy each; a folder that is a link gets
+# no copy and one line on the error output; and a recovery copy that cannot be written changes nothing
+# the user sees.
 # Usage: crash_recovery.sh TOVRILA_BINARY
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -52,6 +55,38 @@ start_again() {
     e2e_start_app "$BINARY"
     wait_main_window_of "$E2E_APP_PID"
 }
+
+# What a screen reader finds in the shown window of the name: its labels and buttons (atspi_texts.py).
+window_texts() {
+    /usr/bin/python3 "$E2E_DIR/atspi_texts.py" "$1" 2>>"$E2E_TMP/atspi.log"
+}
+
+# Waits for the recovery offer and sets OFFER to its window and OFFER_TEXTS to what it shows.
+wait_offer() {
+    e2e_wait_window '^Восстановление$' 20
+    OFFER=$WINDOW
+    OFFER_TEXTS=
+    e2e_deadline 10
+    while e2e_in_time; do
+        OFFER_TEXTS=$(window_texts "Восстановление") && grep -q '^label' <<<"$OFFER_TEXTS" && return 0
+        sleep 0.2
+    done
+    fail "the screen reader finds nothing in the recovery offer: $(cat "$E2E_TMP/atspi.log")"
+}
+
+# Clicks the offer's button of that name, where the screen reader says it stands.
+click_offer_button() {
+    local x y w h
+    read -r x y w h < <(awk -F '\t' -v name="$1" '$1 == "button" && $2 == name { print $3 }' <<<"$OFFER_TEXTS")
+    [ -n "$h" ] || fail "no button «$1» in the offer: $OFFER_TEXTS"
+    e2e_click_screen $((x + w / 2)) $((y + h / 2))
+}
+
+# The label of the offer with the text, exactly.
+offer_says() { grep -qxF "label	$1" <<<"$OFFER_TEXTS"; }
+
+# The offer's time of the copy: HH:MM of its written line.
+copy_time() { date -d "@$(sed -n 's/^written //p' "$1")" +%H:%M; }
 
 # Clicks a message box's rightmost button, where No stands.
 answer_no() {
@@ -116,6 +151,8 @@ EOF
 }
 
 e2e_start_xvfb
+e2e_start_session_bus
+e2e_start_accessibility
 e2e_start_openbox
 
 # 1. Work in progress: the seven-cell canopy with order details, saved once and changed again; the
@@ -174,12 +211,22 @@ wait "$FIRST" 2>/dev/null
 e2e_poll 10 e2e_app_gone || fail "the killed program is still there"
 [ -n "$(copies_of "$FIRST")" ] || fail "the killed run's copy is gone"
 
-# 2. The next start offers the copy. Esc does not answer it, nor lose it; Yes takes it.
+[ "$(stat -c %a "$STATE")" = 700 ] || fail "the folder of the copies is $(stat -c %a "$STATE"), not 700"
+[ "$(stat -c %a "$(copies_of "$FIRST")")" = 600 ] || fail "the copy is $(stat -c %a "$(copies_of "$FIRST")"), not 600"
+log "ok: the copy is 0600 in a folder of 0700"
+grep -qxF "$REF" "$(copies_of "$FIRST")" || fail "the copy does not name the seven-cell canopy's file"
+WHEN=$(copy_time "$(copies_of "$FIRST")")
+
+# 2. The next start offers the copy, naming the seven-cell canopy's file (the nine-cell one, shown, has
+# none) and the time of the copy. Esc does not answer it, nor lose it; Yes takes it.
 e2e_start_app "$BINARY"
 SECOND=$E2E_APP_PID
-e2e_wait_window '^Восстановление$' 20
-OFFER=$WINDOW
+wait_offer
 e2e_screenshot recovery-offer >/dev/null
+offer_says "Восстановить несохранённый рисунок «reference» от $WHEN?" ||
+    fail "the offer does not name the design and its time: $OFFER_TEXTS"
+[ "$(grep -c '^button' <<<"$OFFER_TEXTS")" -eq 2 ] || fail "the offer of one copy has other buttons: $OFFER_TEXTS"
+log "ok: the offer names the design and the time: $(grep '^label' <<<"$OFFER_TEXTS" | cut -f 2 | tr '\n' ' ')"
 e2e_focus "$OFFER"
 e2e_key Escape
 sleep 1
@@ -195,7 +242,9 @@ e2e_screenshot recovered >/dev/null
 e2e_click_client 50 22
 e2e_expect_client_pixel $SEVEN_1T $RED "seven-cell 1T brought back"
 e2e_expect_client_pixel $SEVEN_3T $RED "seven-cell 3T brought back"
-e2e_wait_window_name "$MAIN_WIN" "Tovrila*" 10
+# The seven-cell canopy comes back with its file, still unsaved.
+e2e_wait_window_name "$MAIN_WIN" "Tovrila - reference*" 10
+log "ok: the caption names the recovered canopy's file"
 [ -z "$(copies_of "$FIRST")" ] || fail "the taken copy is still there"
 [ -n "$(copies_of "$SECOND")" ] || fail "the run that took the copy keeps none of its own"
 log "ok: the copy is this run's own now"
@@ -224,13 +273,17 @@ e2e_expect_client_pixel 196 300 $RED "red swatch of the palette" 20
 e2e_click_client 196 300
 e2e_click_client $SEVEN_3T
 e2e_poll 20 sh -c "ls '$STATE' | grep -q '^recovery-$THIRD-'" || fail "no recovery copy within 20 s"
+COPY=$E2E_TMP/third-copy
+cp "$(copies_of "$THIRD")" "$COPY"
 kill -9 "$THIRD"
 wait "$THIRD" 2>/dev/null
 e2e_poll 10 e2e_app_gone || fail "the killed program is still there"
 e2e_start_app "$BINARY"
-e2e_wait_window '^Восстановление$' 20
-answer_no "$WINDOW"
-e2e_wait_window_gone "$WINDOW" 10
+wait_offer
+offer_says "Восстановить несохранённый рисунок без имени от $(copy_time "$COPY")?" ||
+    fail "the offer of a design of no file does not say so: $OFFER_TEXTS"
+answer_no "$OFFER"
+e2e_wait_window_gone "$OFFER" 10
 wait_main_window_of "$E2E_APP_PID"
 e2e_wait_window_name "$MAIN_WIN" "Tovrila" 10
 no_copies || fail "No left the recovery copy: $(ls -A "$STATE")"
@@ -263,7 +316,75 @@ done
 no_copies || fail "the programs left copies: $(ls -A "$STATE")"
 log "ok: each program removed its own copy"
 
-# 5. A recovery copy that cannot be written: nothing the user sees changes.
+# 5. 2,000 copies left behind: one offer, about the newest, and «Удалить все» removes them all.
+start_again
+MANY=$E2E_APP_PID
+e2e_expect_client_pixel 196 300 $RED "red swatch of the palette" 20
+e2e_click_client 196 300
+e2e_click_client $SEVEN_3T
+e2e_poll 20 sh -c "ls '$STATE' | grep -q '^recovery-$MANY-'" || fail "no recovery copy within 20 s"
+LEFT=$(copies_of "$MANY")
+kill -9 "$MANY"
+wait "$MANY" 2>/dev/null
+e2e_poll 10 e2e_app_gone || fail "the killed program is still there"
+# Copies of as many runs, each a minute older than the last; the killed run's own is the newest.
+NOW=$(sed -n 's/^written //p' "$LEFT")
+for i in $(seq 1 1999); do
+    sed "s/^written .*/written $((NOW - 60 * i))/" "$LEFT" >"$STATE/recovery-$((100000 + i))-0000abcd"
+done
+chmod 600 "$STATE"/recovery-*
+e2e_start_app "$BINARY"
+wait_offer
+offer_says "Восстановить несохранённый рисунок без имени от $(copy_time "$LEFT")?" ||
+    fail "the offer is not about the newest copy: $OFFER_TEXTS"
+offer_says "Других несохранённых рисунков: 1999. Они останутся до следующего запуска." ||
+    fail "the offer does not tell of the others: $OFFER_TEXTS"
+e2e_screenshot many-copies-offer >/dev/null
+# Neither Esc nor the close box answers it, «Удалить все» beside Yes and No or not.
+e2e_focus "$OFFER"
+e2e_key Escape
+e2e_close_window "$OFFER"
+sleep 1
+e2e_window_hidden "$OFFER" && fail "Esc or the close box answered the offer of many copies"
+[ "$(ls "$STATE" | grep -c '^recovery-')" -eq 2000 ] || fail "Esc or the close box removed copies"
+click_offer_button "Удалить все"
+e2e_wait_window_gone "$OFFER" 10
+wait_main_window_of "$E2E_APP_PID"
+sleep 1
+[ -z "$(e2e_find_window '^Восстановление$')" ] || fail "a second offer followed"
+e2e_wait_window_name "$MAIN_WIN" "Tovrila" 10
+no_copies || fail "«Удалить все» left copies: $(ls -A "$STATE" | head -n 5)"
+log "ok: 2,000 copies made one offer, and «Удалить все» removed them all"
+e2e_click_client 612 192
+e2e_wait_app_exit 20
+
+# 6. A folder of the copies that is a link is not used: no copy, one line on the error output.
+rm -rf "$STATE"
+mkdir -m 700 "$E2E_TMP/elsewhere"
+ln -s "$E2E_TMP/elsewhere" "$STATE"
+start_again
+LINKED=$E2E_APP_PID
+e2e_expect_client_pixel 196 300 $RED "red swatch of the palette" 20
+e2e_click_client 196 300
+e2e_click_client $SEVEN_3T
+e2e_expect_client_pixel $SEVEN_3T $RED "seven-cell 3T after a red fill"
+e2e_poll 20 grep -q 'копии для восстановления не сохраняются' "$E2E_TMP/app.log" ||
+    fail "nothing said of the linked folder: $(cat "$E2E_TMP/app.log")"
+# Longer than the copy's delay, twice.
+sleep 5
+[ -z "$(ls -A "$E2E_TMP/elsewhere")" ] || fail "a copy was written where the link points: $(ls -A "$E2E_TMP/elsewhere")"
+[ "$(grep -c 'копии для восстановления' "$E2E_TMP/app.log")" -eq 1 ] ||
+    fail "not one line about the linked folder: $(cat "$E2E_TMP/app.log")"
+grep -qxF "tovrila: папка $STATE — ссылка; копии для восстановления не сохраняются" "$E2E_TMP/app.log" ||
+    fail "the line does not name the folder: $(cat "$E2E_TMP/app.log")"
+log "ok: $(grep 'копии для восстановления' "$E2E_TMP/app.log")"
+e2e_click_client 612 192
+e2e_wait_window '^Предупреждение$' 10
+answer_no "$WINDOW"
+e2e_wait_app_exit 20
+rm "$STATE"
+
+# 7. A recovery copy that cannot be written: nothing the user sees changes.
 if [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$STATE"
     mount -t tmpfs -o size=16k tmpfs "$STATE" || fail "cannot mount a small file system"

@@ -22,7 +22,8 @@ SEVEN = ["1T", "2T", "3T", "4T", "5T", "6T", "7T", "1B", "2B", "3B", "4B", "5B",
     [f"{n:2d}R" for n in range(1, 16)] + ["1S", "2S", "SL"]
 NINE = [f"{n}T" for n in range(1, 10)] + [f"{n}B" for n in range(1, 10)] + \
     [f"{n:2d}R" for n in range(1, 20)] + ["1S", "2S", "SL"]
-DRAWING = (542, 185)  # the drawing area the picture shows, in pixels of the window
+# The canopy and its slider, all the picture shows, in pixels of the window: the span of their outlines.
+CANOPY = {7: (520, 152), 9: (512, 152)}
 
 
 def design_bytes(kind, codes):
@@ -50,10 +51,10 @@ CASES = [
 
 
 def decode_png(data):
-    """The size and the RGB rows of an 8-bit indexed, RGB or RGBA PNG without interlacing."""
+    """The size, the RGB rows and the alpha rows of an 8-bit indexed, RGB or RGBA PNG without interlacing."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG file")
-    pos, idat, header, palette = 8, b"", None, []
+    pos, idat, header, palette, transparency = 8, b"", None, [], b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
@@ -66,13 +67,15 @@ def decode_png(data):
             idat += body
         elif kind == b"PLTE":
             palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"tRNS":
+            transparency = body
     width, height, depth, colour, _, _, interlace = header
     if depth != 8 or colour not in (2, 3, 6) or interlace:
         raise ValueError(f"unexpected PNG format {header}")
     channels = {2: 3, 3: 1, 6: 4}[colour]
     raw = zlib.decompress(idat)
     stride = width * channels
-    rows, previous = [], bytearray(stride)
+    rows, alphas, previous = [], [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
@@ -92,10 +95,12 @@ def decode_png(data):
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         if colour == 3:
             rows.append([palette[index] for index in line])
+            alphas.append([transparency[index] if index < len(transparency) else 255 for index in line])
         else:
             rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+            alphas.append([line[x * channels + 3] if channels == 4 else 255 for x in range(width)])
         previous = line
-    return (width, height), rows
+    return (width, height), rows, alphas
 
 
 def panel_colours(rows):
@@ -149,7 +154,7 @@ def picture_of(binary, work, design, env):
                          env=dict(env, XDG_RUNTIME_DIR=os.path.join(work, "runtime")), capture_output=True, timeout=60)
     if run.returncode != 0:
         raise RuntimeError(f"the export failed: {run.stderr!r}")
-    size, rows = decode_png(open(out, "rb").read())
+    size, rows, _ = decode_png(open(out, "rb").read())
     os.unlink(out)
     return size, rows
 
@@ -196,11 +201,16 @@ def run_case(binary, case):
         if status != 0 or failures:
             return failures
 
-        (width, height), rows = decode_png(open(output, "rb").read())
-        expected = (size, round(size * DRAWING[1] / DRAWING[0] - 0.5))
+        (width, height), rows, alphas = decode_png(open(output, "rb").read())
+        canopy = CANOPY[int(DESIGNS[design][:1])]
+        expected = (size, round(size * canopy[1] / canopy[0] - 0.5))
         if (width, height) != expected:
             failures.append(f"the thumbnail is {width} x {height}, not {expected[0]} x {expected[1]}")
             return failures
+        # The canopy stands on nothing: no window colour in the corners, which lie outside its outline.
+        corners = [alphas[y][x] for y in (0, height - 1) for x in (0, width - 1)]
+        if any(corners):
+            failures.append(f"the thumbnail's corners have alphas {corners}, not 0")
         (picture_width, picture_height), picture = picture_of(binary, work, design, env)
         colours = panel_colours(picture)
         if len(colours) != 3:

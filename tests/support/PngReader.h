@@ -8,10 +8,10 @@
 #include <vector>
 #include <zlib.h>
 
-// A plain reader of the PNG files the program writes (8 bits per sample, RGB or indexed, not
-// interlaced), written from the format's definition and apart from the encoder, so that tests hold the
-// encoder's files against it: every chunk's CRC computed bit by bit, the data inflated by zlib, all five
-// row filters undone.
+// A plain reader of the PNG files the program writes (8 bits per sample, RGB, RGBA or indexed with or
+// without tRNS, not interlaced), written from the format's definition and apart from the encoder, so that
+// tests hold the encoder's files against it: every chunk's CRC computed bit by bit, the data inflated by
+// zlib, all five row filters undone.
 struct PngChunk {
     std::string type;
     std::string data;
@@ -28,6 +28,7 @@ struct PngPicture {
     std::vector<std::pair<std::string, std::string>> texts; // the tEXt chunks in file order
     std::vector<int> filters;                               // each row's filter type
     std::vector<std::uint32_t> pixels;                      // 0x00RRGGBB, row after row
+    std::vector<std::uint8_t> alphas;                       // each pixel's alpha, 255 when opaque
 };
 
 inline std::uint32_t PngCrcBitByBit(std::string_view bytes)
@@ -80,6 +81,7 @@ inline PngPicture ReadPng(std::string_view file)
     if (file.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8))
         return fail("no PNG signature");
     std::string compressed;
+    std::string paletteAlphas;
     for (std::size_t at = 8; at < file.size();) {
         if (file.size() - at < 12)
             return fail("a chunk runs past the end");
@@ -107,6 +109,8 @@ inline PngPicture ReadPng(std::string_view file)
                                                static_cast<unsigned char>(chunk.data[i + 1]) << 8 |
                                                static_cast<unsigned char>(chunk.data[i + 2])));
         }
+        if (chunk.type == "tRNS")
+            paletteAlphas = chunk.data;
         png.chunks.push_back(std::move(chunk));
         at += 12 + length;
     }
@@ -119,16 +123,18 @@ inline PngPicture ReadPng(std::string_view file)
     png.height = static_cast<int>(PngU32(header, 4));
     png.bitDepth = static_cast<unsigned char>(header[8]);
     png.colourType = static_cast<unsigned char>(header[9]);
-    if (png.bitDepth != 8 || (png.colourType != 2 && png.colourType != 3) || header[10] || header[11] ||
-        header[12])
-        return fail("not an 8-bit RGB or indexed picture without interlace");
+    if (png.bitDepth != 8 || (png.colourType != 2 && png.colourType != 3 && png.colourType != 6) ||
+        header[10] || header[11] || header[12])
+        return fail("not an 8-bit RGB, RGBA or indexed picture without interlace");
+    if (!paletteAlphas.empty() && (png.colourType != 3 || paletteAlphas.size() > png.palette.size()))
+        return fail("a tRNS chunk that is not one alpha for each of the first palette entries");
     if (png.colourType == 3 && (png.palette.empty() || png.palette.size() > 256))
         return fail("an indexed picture without a palette of 1 to 256 colours");
 
     std::string raw;
     if (!PngInflate(compressed, raw))
         return fail("the data does not inflate");
-    const std::size_t bpp = png.colourType == 2 ? 3 : 1;
+    const std::size_t bpp = png.colourType == 2 ? 3 : png.colourType == 6 ? 4 : 1;
     const std::size_t rowBytes = static_cast<std::size_t>(png.width) * bpp;
     if (raw.size() != (rowBytes + 1) * static_cast<std::size_t>(png.height))
         return fail("the data holds " + std::to_string(raw.size()) + " bytes");
@@ -163,13 +169,17 @@ inline PngPicture ReadPng(std::string_view file)
             row[i] = static_cast<std::uint8_t>(static_cast<unsigned char>(line[1 + i]) + predictor);
         }
         for (int x = 0; x < png.width; ++x) {
-            if (bpp == 3) {
-                const std::size_t i = static_cast<std::size_t>(x) * 3;
+            if (bpp >= 3) {
+                const std::size_t i = static_cast<std::size_t>(x) * bpp;
                 png.pixels.push_back(static_cast<std::uint32_t>(row[i] << 16 | row[i + 1] << 8 | row[i + 2]));
+                png.alphas.push_back(bpp == 4 ? row[i + 3] : 255);
             } else if (row[static_cast<std::size_t>(x)] >= png.palette.size()) {
                 return fail("an index past the palette");
             } else {
-                png.pixels.push_back(png.palette[row[static_cast<std::size_t>(x)]]);
+                const std::uint8_t index = row[static_cast<std::size_t>(x)];
+                png.pixels.push_back(png.palette[index]);
+                png.alphas.push_back(
+                    index < paletteAlphas.size() ? static_cast<unsigned char>(paletteAlphas[index]) : 255);
             }
         }
         above.swap(row);

@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 # The one sanctioned split: CCanopyView declares its design-file and panel-list members in engine/, and
 # their bodies live in designfile/CanopyView_PanelSection.cpp and order/CanopyView_PanelList.cpp; engine/
-# never calls them, which the link check (check_archive_links.cmake) holds.
+# never calls them, which the whole-archive links beside this script hold.
 set(allowed_canopy canopy)
 set(allowed_engine canopy engine)
 set(allowed_flight canopy engine flight)

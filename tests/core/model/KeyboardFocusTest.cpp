@@ -3,10 +3,14 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
+#include "model/CanopyDesign.h"
 #include "model/ClientLayout.h"
 #include "model/PanelDescription.h"
+#include "model/PanelFocus.h"
+#include "model/SwatchFocus.h"
+#include "support/ClientSeeds.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
 
 #include <queue>
 
@@ -301,6 +305,43 @@ TEST(SwatchMark, IsAFrameTwoPixelsOutAndOneInOfEverySwatch)
     EXPECT_FALSE(OnSwatchMark(-1, 0, 0));
     EXPECT_TRUE(SwatchMarkBounds(kPaletteRows).IsEmpty());
     EXPECT_EQ(SwatchAtClient(kPaletteRect.left - 1, kPaletteRect.top + 5), -1);
+}
+
+// The rules a focus area asks follow the design: the panels of the shown kind, the palette opening on
+// the fabric in hand, and the same points, marks and moves as the free rules above.
+TEST(FocusRules, FollowTheShownKindAndTheColourInHand)
+{
+    PaletteSnapshot palette;
+    CCanopyDesign design;
+    const PanelFocus panels(design);
+    const SwatchFocus swatches(design);
+
+    EXPECT_EQ(panels.Count(), design.Canopies().View(kSevenCell)->PanelCount());
+    design.ShowKind(kNineCell);
+    const CCanopyView &nine = *design.Canopies().View(kNineCell);
+    ASSERT_EQ(panels.Count(), nine.PanelCount());
+    for (int row = 0; row < nine.PanelCount(); ++row) {
+        const FocusPoint p = panels.Point(row);
+        EXPECT_EQ(panels.ItemAt(p.x, p.y), row) << row;
+        EXPECT_EQ(panels.Move(row, Arrow::Left), PanelInDirection(nine, row, Arrow::Left)) << row;
+        const Rect mark = panels.MarkBounds(row);
+        const Rect bounds = PanelBounds(design.PanelMap(kNineCell), row);
+        EXPECT_TRUE(mark.left == bounds.left && mark.top == bounds.top && mark.right == bounds.right &&
+                    mark.bottom == bounds.bottom)
+            << row;
+    }
+    EXPECT_EQ(panels.Entry(), -1);
+
+    EXPECT_EQ(swatches.Count(), kPaletteRows);
+    EXPECT_EQ(swatches.Entry(), FindPaletteIndex(kWhite));
+    design.PickColour(FabricPalette[16].colour);
+    EXPECT_EQ(swatches.Entry(), 16);
+    const FocusPoint red = swatches.Point(16);
+    EXPECT_EQ(swatches.ItemAt(red.x, red.y), 16);
+    EXPECT_EQ(swatches.Move(16, Arrow::Up), 6);
+    const Rect mark = swatches.MarkBounds(16);
+    EXPECT_TRUE(swatches.OnMark(16, mark.left, mark.top));
+    EXPECT_FALSE(swatches.OnMark(16, red.x, red.y));
 }
 
 } // namespace

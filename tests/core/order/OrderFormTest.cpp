@@ -1,6 +1,8 @@
 #include "order/OrderForm.h"
 
 #include "engine/CanopySet.h"
+#include "order/Cp1251.h"
+#include "order/FormLayout.h"
 #include "support/RecordingPage.h"
 
 #include <chrono>
@@ -35,9 +37,9 @@ constexpr const char *kNote2 = "с нумерацией, принятой изг
 class OrderFormTest : public testing::Test
 {
 protected:
-    RecordingPage Print(CanopyKind kind, int dpiX = 600, int dpiY = 600) const
+    RecordingPage Print(CanopyKind kind, int dpiX = 600, int dpiY = 600, int printableWidth = 0) const
     {
-        RecordingPage page(dpiX, dpiY);
+        RecordingPage page(dpiX, dpiY, printableWidth);
         PrintOrderForm(page, details, canopies, kind, kMarch3);
         return page;
     }
@@ -357,6 +359,165 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\xEA\xF0\xE0\xF1\xED\xFB\xE9\r\n\xE1\xE5\xEB\xFB\xE9",
                                 {"красный", "белый"}}),
     [](const testing::TestParamInfo<CommentCase> &info) { return info.param.name; });
+
+std::string Cp1251(const char *utf8)
+{
+    std::string bytes;
+    EXPECT_TRUE(Utf8ToCp1251(utf8, bytes)) << utf8;
+    return bytes;
+}
+
+// A comment line wider than the page goes on at the comment's left edge in the lines below. At 600 dpi
+// the recording page's characters are 62 px wide and the comment starts at 900 px: a printable width of
+// 900 + 20 x 62 px holds 20 characters of a comment line.
+struct WrapCase {
+    const char *name;
+    std::string comment;            // Windows-1251
+    std::vector<std::string> lines; // as printed, UTF-8
+};
+
+void PrintTo(const WrapCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OrderFormWrapTest : public OrderFormTest, public testing::WithParamInterface<WrapCase>
+{
+};
+
+TEST_P(OrderFormWrapTest, LongLinesGoOnBelowAndTheNotesMoveDown)
+{
+    const WrapCase &c = GetParam();
+    details.comment = c.comment;
+    const RecordingPage page = Print(kSevenCell, 600, 600, 900 + 20 * 62);
+
+    const int n = static_cast<int>(c.lines.size());
+    std::vector<Text> expected = {{300, 5220, "COMMENT: "}};
+    for (int k = 0; k < n; ++k)
+        expected.push_back({900, 5220 + 150 * k, c.lines[static_cast<std::size_t>(k)]});
+    expected.push_back({300, 5220 + 150 * (n + 1), kNote1});
+    expected.push_back({300, 5220 + 150 * (n + 2), kNote2});
+    ASSERT_GE(page.texts.size(), expected.size());
+    const std::vector<Text> tail(page.texts.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                                 page.texts.end());
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(page.texts[page.texts.size() - expected.size() - 1].text, "SL: WHT");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OrderFormWrapTest,
+    testing::Values(
+        WrapCase{"JustFits", "abcd efgh ijkl mnopq", {"abcd efgh ijkl mnopq"}},
+        // The blank past the edge would print nothing: the line ends before it.
+        WrapCase{"OneBlankPast", "abcd efgh ijkl mnopq ", {"abcd efgh ijkl mnopq"}},
+        WrapCase{"OneCharacterPast", "abcd efgh ijkl mnopq r", {"abcd efgh ijkl mnopq", "r"}},
+        WrapCase{"AtTheLastBlankThatFits",
+                 "the quick brown fox jumps over",
+                 {"the quick brown fox", "jumps over"}},
+        WrapCase{"ARunOfBlanksIsDropped", "abcdefghijklmnop    qrst", {"abcdefghijklmnop", "qrst"}},
+        WrapCase{"AWordLongerThanTheLine", "abcdefghijklmnopqrstuvwxyz", {"abcdefghijklmnopqrst", "uvwxyz"}},
+        // Only a word wider than a whole line is broken inside; a short one before it keeps its line.
+        WrapCase{"ALongWordAfterAShortOne",
+                 "ab cdefghijklmnopqrstuvwxyz12",
+                 {"ab", "cdefghijklmnopqrstuv", "wxyz12"}},
+        WrapCase{
+            "LeadingBlanksStay", "  indented text that runs long", {"  indented text that", "runs long"}},
+        // An indent is dropped only where it alone keeps the first word off the line.
+        WrapCase{"AnIndentThatAloneKeepsAWordOff", "   abcdefghijklmnopqr", {"abcdefghijklmnopqr"}},
+        WrapCase{"AnIndentBeforeAWordLongerThanTheLine",
+                 "   abcdefghijklmnopqrstuvwxyz",
+                 {"abcdefghijklmnopqrst", "uvwxyz"}},
+        WrapCase{
+            "SeveralLongLines",
+            "aaaa bbbb cccc dddd eeee\r\nshort\r\n\r\nffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn",
+            {"aaaa bbbb cccc dddd", "eeee", "short", "ffff gggg hhhh iiii", "jjjj kkkk llll mmmm", "nnnn"}},
+        WrapCase{"Cyrillic",
+                 Cp1251("красный купол с белыми полосами\r\nПрошу сделать верхние панели красными"),
+                 {"красный купол с", "белыми полосами", "Прошу сделать", "верхние панели", "красными"}}),
+    [](const testing::TestParamInfo<WrapCase> &info) { return info.param.name; });
+
+// Whatever the resolution and the page, the comment stays on the page whole and in order, and no text
+// runs into another, the nine-cell C0 rule and the wrapping together. The pages are narrow enough for
+// every one to wrap some line.
+struct WrapPage {
+    CanopyKind kind;
+    int dpiX, dpiY;
+    double printableInches;
+};
+
+void PrintTo(const WrapPage &c, std::ostream *out)
+{
+    *out << (c.kind == kSevenCell ? "seven-cell" : "nine-cell") << " at " << c.dpiX << " x " << c.dpiY << ", "
+         << c.printableInches << " in wide";
+}
+
+class OrderFormWrapPageTest : public OrderFormTest, public testing::WithParamInterface<WrapPage>
+{
+};
+
+std::string WithoutBlanks(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ' && c != '\r' && c != '\n')
+            kept += c;
+    return kept;
+}
+
+TEST_P(OrderFormWrapPageTest, TheWholeCommentStaysOnThePage)
+{
+    const WrapPage &c = GetParam();
+    details = {
+        "ABCDEFGHIJKLMNOPQRST",
+        "999",
+        "Microline 825 ",
+        "3,5\" links",
+        Cp1251("Прошу сделать верхние панели 1T-3T красными, а остальные белыми; стабилизаторы оба "
+               "чёрные\r\nслайдер жёлтый с белой полосой посередине, если это возможно\r\nкороткая "
+               "строка\r\nНижняяПанельБезПробеловОченьДлиннаяДаЕщёДлиннее,ЧемВсяСтрокаНаУзкойСтранице"),
+        3,
+        0};
+    ASSERT_LE(details.comment.size(), 255u);
+    const int printableWidth = PageDistance(c.printableInches, c.dpiX);
+    const RecordingPage page = Print(c.kind, c.dpiX, c.dpiY, printableWidth);
+
+    const Text *label = page.Find("COMMENT: ");
+    const Text *note = page.Find(kNote1);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(note, nullptr);
+    std::string printed;
+    int lines = 0;
+    for (const Text &t : page.texts) {
+        if (t.x == label->x + c.dpiX && t.y >= label->y && t.y < note->y) {
+            EXPECT_LE(t.x + page.TextWidth(t.text), printableWidth) << t;
+            EXPECT_EQ(t.y, label->y + lines * PageDistance(form::kCommentStep, c.dpiY)) << t;
+            ++lines;
+            printed += t.text;
+        }
+    }
+    EXPECT_EQ(WithoutBlanks(printed), Cp1251ToUtf8(WithoutBlanks(details.comment)));
+    EXPECT_GT(lines, 4);
+    EXPECT_EQ(note->y, label->y + (lines + 1) * PageDistance(form::kCommentStep, c.dpiY));
+    for (std::size_t i = 0; i < page.texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < page.texts.size(); ++j) {
+            EXPECT_FALSE(
+                Intersect(BoxOf(page.texts[i], page.fontHeight), BoxOf(page.texts[j], page.fontHeight)))
+                << page.texts[i] << " and " << page.texts[j];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndResolutions, OrderFormWrapPageTest,
+    testing::Values(WrapPage{kSevenCell, 600, 600, 7.97}, WrapPage{kNineCell, 600, 600, 7.97},
+                    WrapPage{kSevenCell, 360, 360, 8.0}, WrapPage{kNineCell, 360, 360, 8.0},
+                    WrapPage{kNineCell, 203, 127, 5.0}, WrapPage{kSevenCell, 203, 127, 3.0},
+                    WrapPage{kNineCell, 1200, 1200, 7.97}, WrapPage{kSevenCell, 300, 300, 3.0}),
+    [](const testing::TestParamInfo<WrapPage> &info) {
+        return std::string(info.param.kind == kSevenCell ? "SevenCell" : "NineCell") +
+               std::to_string(info.param.dpiX) + "x" + std::to_string(info.param.dpiY) + "Width" +
+               std::to_string(static_cast<int>(info.param.printableInches * 100));
+    });
 
 TEST_F(OrderFormTest, PrintingChangesNeitherDetailsNorColours)
 {

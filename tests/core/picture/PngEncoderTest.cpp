@@ -150,6 +150,67 @@ TEST(PngEncoder, APaletteHoldsUpTo256ColoursInTheOrderTheyAppear)
     }
 }
 
+// With alpha, the top byte of each word is the pixel's alpha: a few colours stay indexed with a tRNS
+// chunk, more become RGBA; a colour at two alphas is two colours.
+struct AlphaCase {
+    const char *name;
+    bool many;
+    bool palette;
+    int colourType;
+};
+
+class PngEncoderAlpha : public testing::TestWithParam<AlphaCase>
+{
+};
+
+TEST_P(PngEncoderAlpha, KeepsEveryPixelsAlpha)
+{
+    const AlphaCase &c = GetParam();
+    Block block = c.many ? ManyColours(41, 23) : FewColours(41, 23);
+    for (int y = 0; y < block.height; ++y)
+        for (int x = 0; x < block.width; ++x) {
+            std::uint32_t &word = block.At(x, y);
+            // Transparent all round, half-transparent in a band, opaque in the middle; the transparent
+            // ones keep their own colour, which a reader may show or not.
+            const bool edge = x < 3 || y < 2 || x >= block.width - 3 || y >= block.height - 2;
+            const std::uint32_t alpha = edge ? 0x00 : (x < 8 ? 0x80 : 0xFF);
+            word = (word & 0xFFFFFFu) | alpha << 24;
+        }
+    const std::string file = EncodePng(block.View(), 2, kTexts, PngOptions{c.palette, true});
+    const PngPicture png = ReadPng(file);
+    ASSERT_EQ(png.error, "");
+    EXPECT_EQ(png.colourType, c.colourType);
+    EXPECT_EQ(Mismatch(png, block, 2), "");
+    ASSERT_EQ(png.alphas.size(), png.pixels.size());
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            ASSERT_EQ(png.alphas[static_cast<std::size_t>(y * png.width + x)], block.At(x / 2, y / 2) >> 24)
+                << x << ", " << y;
+    std::vector<std::string> expected{"IHDR"};
+    if (c.colourType == 3)
+        expected.insert(expected.end(), {"PLTE", "tRNS"});
+    expected.insert(expected.end(), {"pHYs", "tEXt", "tEXt", "IDAT", "IEND"});
+    EXPECT_EQ(ChunkTypes(png), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PngEncoderAlpha,
+                         testing::Values(AlphaCase{"FewColoursIndexed", false, true, 3},
+                                         AlphaCase{"FewColoursAsRgba", false, false, 6},
+                                         AlphaCase{"ManyColoursFallBackToRgba", true, true, 6}),
+                         [](const testing::TestParamInfo<AlphaCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// An opaque picture asked for alpha has no tRNS chunk: nothing in it is transparent.
+TEST(PngEncoder, AnOpaquePictureWithAlphaHasNoTransparency)
+{
+    Block block = FewColours(20, 10);
+    const PngPicture png = ReadPng(EncodePng(block.View(), 1, {}, PngOptions{true, true}));
+    ASSERT_EQ(png.error, "");
+    EXPECT_EQ(png.colourType, 3);
+    EXPECT_EQ(ChunkTypes(png), (std::vector<std::string>{"IHDR", "PLTE", "pHYs", "IDAT", "IEND"}));
+}
+
 TEST(PngEncoder, EveryChunkCarriesTheCrcOfItsTypeAndData)
 {
     Block block = FewColours(20, 10);

@@ -1,5 +1,7 @@
 #include "app/OptionsDlg.h"
 
+#include "shell/SurfaceDrawing.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -8,8 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
+
+#include <optional>
 
 namespace {
 
@@ -61,6 +67,20 @@ void TypeText(QWidget *widget, const QString &text)
 
 const OrderDetails kLoaded{"VELMORA", "170", "Dacron 525 ", "Softlink", "blue\r\nred", 0, 3};
 
+// The application's font for the life of the guard: the program sets the shell's font, which the
+// dialog's positions are given for.
+class AppFont
+{
+public:
+    explicit AppFont(const QFont &font) : saved(QApplication::font()) { QApplication::setFont(font); }
+    ~AppFont() { QApplication::setFont(saved); }
+    AppFont(const AppFont &) = delete;
+    AppFont &operator=(const AppFont &) = delete;
+
+private:
+    QFont saved;
+};
+
 // Counts the beeps instead of sounding them.
 class CountingBeeps : public COptionsDlg
 {
@@ -89,6 +109,8 @@ class OptionsDlgTest : public QObject
     Q_OBJECT
 
 private slots:
+    void noTextIsClipped_data();
+    void noTextIsClipped();
     void firstOpeningStoresEmptyTexts();
     void frame();
     void geometry_data();
@@ -104,6 +126,8 @@ private slots:
     void explainsARefusedCharacter();
     void refusedBreakBeepsAndSaysWhy_data();
     void refusedBreakBeepsAndSaysWhy();
+    void theLimitBeepsAndSaysWhy_data();
+    void theLimitBeepsAndSaysWhy();
     void loadedTextsStayWhole();
     void listSelection_data();
     void listSelection();
@@ -140,6 +164,7 @@ void OptionsDlgTest::firstOpeningStoresEmptyTexts()
 
 void OptionsDlgTest::frame()
 {
+    const AppFont shell(ShellFont());
     OrderDetails details;
     COptionsDlg dialog(details);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Опции"));
@@ -176,6 +201,7 @@ void OptionsDlgTest::geometry_data()
 
 void OptionsDlgTest::geometry()
 {
+    const AppFont shell(ShellFont());
     QFETCH(QString, id);
     QFETCH(QRect, rect);
     OrderDetails details;
@@ -199,6 +225,7 @@ void OptionsDlgTest::labels_data()
 
 void OptionsDlgTest::labels()
 {
+    const AppFont shell(ShellFont());
     QFETCH(QString, text);
     QFETCH(QRect, rect);
     OrderDetails details;
@@ -212,6 +239,110 @@ void OptionsDlgTest::labels()
     }
     QVERIFY(label);
     QCOMPARE(label->geometry(), rect);
+}
+
+// Where a text drawn in the widget's font does not fit the part of the widget that shows it, or empty.
+QString Clipped(const QWidget &widget, const QString &text, const QRect &shownIn)
+{
+    const QRect box = QFontMetrics(widget.font()).boundingRect(text);
+    if (box.width() > shownIn.width() || box.height() > shownIn.height())
+        return QStringLiteral("«%1» is %2 x %3 in %4 x %5 of %6")
+            .arg(text)
+            .arg(box.width())
+            .arg(box.height())
+            .arg(shownIn.width())
+            .arg(shownIn.height())
+            .arg(widget.objectName().isEmpty() ? QStringLiteral("a label") : widget.objectName());
+    return {};
+}
+
+void OptionsDlgTest::noTextIsClipped_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("times");
+    QTest::addColumn<bool>("afterOpening");
+
+    QTest::newRow("the shell font") << "DejaVu Sans" << 1.0 << false;
+    QTest::newRow("1.5 times larger") << "DejaVu Sans" << 1.5 << false;
+    QTest::newRow("1.5 times larger, set on the open dialog") << "DejaVu Sans" << 1.5 << true;
+    QTest::newRow("a wider face 1.5 times larger") << "DejaVu Sans Mono" << 1.5 << false;
+    QTest::newRow("twice as large") << "DejaVu Serif" << 2.0 << false;
+}
+
+// The dialog lays out from the font it is shown in: every control inside the dialog, and every text in it
+// whole.
+void OptionsDlgTest::noTextIsClipped()
+{
+    QFETCH(QString, family);
+    QFETCH(qreal, times);
+    QFETCH(bool, afterOpening);
+
+    QFont font = ShellFont();
+    font.setFamily(family);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * times);
+    const AppFont shell(ShellFont());
+    OrderDetails details;
+    details.size = "999";
+    std::optional<AppFont> larger;
+    if (!afterOpening)
+        larger.emplace(font);
+    COptionsDlg shown(details);
+    if (afterOpening)
+        shown.setFont(font);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QVERIFY(QFontInfo(shown.font()).pixelSize() >= qRound(11 * times) - 1);
+    QList<QWidget *> controls;
+    for (QWidget *child : shown.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            controls << child;
+    QCOMPARE(controls.size(), 12);
+    QStringList faults;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QWidget &c = *controls[i];
+        if (!shown.rect().contains(c.geometry()))
+            faults << c.objectName() + QStringLiteral(" runs past the dialog");
+        QString fault;
+        if (const auto *label = qobject_cast<const QLabel *>(&c)) {
+            fault = Clipped(c, label->text(), label->contentsRect());
+        } else if (const auto *button = qobject_cast<const QPushButton *>(&c)) {
+            fault = Clipped(c, button->text(), button->rect().adjusted(2, 2, -2, -2));
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(&c)) {
+            // The shown part of a line box: inside its frame and text margins.
+            const QRect text = edit->contentsRect().adjusted(2, 1, -2, -1);
+            fault = Clipped(c, edit == ControlsOf(shown).size ? QStringLiteral("999") : QStringLiteral("ÉQg"),
+                            text);
+        } else if (const auto *list = qobject_cast<const QComboBox *>(&c)) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
+            for (int k = 0; k < list->count() && fault.isEmpty(); ++k)
+                fault = Clipped(c, list->itemText(k), field);
+        } else if (const auto *comment = qobject_cast<const QPlainTextEdit *>(&c)) {
+            // Four whole lines, the most the comment may have.
+            const int room = comment->viewport()->height() - 2 * int(comment->document()->documentMargin());
+            if (room < 4 * comment->fontMetrics().lineSpacing())
+                fault = QStringLiteral("the comment box shows less than four lines");
+        }
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    // The template's size at the shell font, larger in a larger one.
+    if (times > 1) {
+        QVERIFY(shown.width() > 414);
+        QVERIFY(shown.height() > 192);
+    } else {
+        QCOMPARE(shown.size(), QSize(414, 192));
+    }
+
+    // Four lines, as the note on a refused break says, and not a fifth.
+    const Controls c = ControlsOf(shown);
+    c.comment->setFocus();
+    TypeText(c.comment, QStringLiteral("1\n2\n3\n4\n5"));
+    QTest::mouseClick(c.ok, Qt::LeftButton);
+    QCOMPARE(Bytes(details.comment), QByteArray("1\r\n2\r\n3\r\n45"));
 }
 
 void OptionsDlgTest::tabOrderAndFocus()
@@ -401,6 +532,75 @@ void OptionsDlgTest::refusedBreakBeepsAndSaysWhy()
         QVERIFY(tip);
         QCOMPARE(QToolTip::text(), QStringLiteral("Комментарий не может быть длиннее четырёх строк"));
         // Under the box, at its left edge, like the note on a character the order cannot hold.
+        const QPoint boxBottomLeft = c.comment->mapToGlobal(QPoint(0, c.comment->height()));
+        QVERIFY2(tip->geometry().top() >= boxBottomLeft.y(),
+                 qPrintable(QString::number(tip->geometry().top())));
+        QVERIFY(qAbs(tip->geometry().left() - boxBottomLeft.x()) <= 24);
+    } else {
+        QVERIFY(!tip);
+    }
+    QTest::mouseClick(c.ok, Qt::LeftButton);
+    QCOMPARE(Bytes(details.comment), stored);
+}
+
+void OptionsDlgTest::theLimitBeepsAndSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QByteArray>("stored");
+
+    const QByteArray full(255, 'x');
+    const QByteArray almost(250, 'x');
+    QTest::newRow("the last character")
+        << QByteArray(254, 'x') << "y" << QString() << 0 << QByteArray(254, 'x') + 'y';
+    QTest::newRow("a character past the limit") << full << "yz" << QString() << 2 << full;
+    QTest::newRow("Enter with one character left") << QByteArray(254, 'x') << "\n"
+                                                   << QString() << 1 << QByteArray(254, 'x');
+    QTest::newRow("a paste that fits") << almost << QString() << "abcde" << 0 << almost + "abcde";
+    QTest::newRow("a paste one past is refused whole") << almost << QString() << "abcdef" << 1 << almost;
+    QTest::newRow("a paste into a comment loaded past the limit")
+        << QByteArray(300, 'x') << QString() << "ab" << 1 << QByteArray(300, 'x');
+}
+
+// Typing stops at 255 characters with a beep and a note under the box, and a paste that would pass them
+// is refused whole, so nothing is cut off without the user knowing.
+void OptionsDlgTest::theLimitBeepsAndSaysWhy()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, beeps);
+    QFETCH(QByteArray, stored);
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!pasted.isEmpty()) {
+        clipboard->setText(pasted);
+        if (clipboard->text() != pasted)
+            QSKIP("no clipboard on this platform");
+    }
+    OrderDetails details;
+    details.comment = loaded.toStdString();
+    CountingBeeps dialog(details);
+    const Controls c = ControlsOf(dialog);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QToolTip::hideText();
+    QTRY_VERIFY(!ShownTooltip());
+    c.comment->setFocus();
+    QTest::keyClick(c.comment, Qt::Key_End, Qt::ControlModifier);
+    if (pasted.isEmpty())
+        TypeText(c.comment, typed);
+    else
+        QTest::keyClick(c.comment, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(dialog.beeps, beeps);
+    const QWidget *tip = ShownTooltip();
+    if (beeps > 0) {
+        QVERIFY(tip);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Комментарий не может быть длиннее 255 знаков"));
         const QPoint boxBottomLeft = c.comment->mapToGlobal(QPoint(0, c.comment->height()));
         QVERIFY2(tip->geometry().top() >= boxBottomLeft.y(),
                  qPrintable(QString::number(tip->geometry().top())));

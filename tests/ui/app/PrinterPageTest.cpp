@@ -54,6 +54,9 @@ private slots:
     void cellHeight_data();
     void cellHeight();
     void textHangsFromItsTopLeftCorner();
+    void printableWidthIsTheDevicesWidth();
+    void textWidthHoldsTheInk_data();
+    void textWidthHoldsTheInk();
     void pdfPositions();
 };
 
@@ -153,6 +156,70 @@ void PrinterPageTest::textHangsFromItsTopLeftCorner()
     QVERIFY2(top >= 40 && top < 40 + cell / 3, qPrintable(QString::number(top)));
     QVERIFY2(bottom < 40 + cell && bottom > 40 + cell / 2, qPrintable(QString::number(bottom)));
     QVERIFY2(left >= 50 && left < 50 + cell / 4, qPrintable(QString::number(left)));
+}
+
+void PrinterPageTest::printableWidthIsTheDevicesWidth()
+{
+    QImage image(777, 50, QImage::Format_RGB32);
+    QPainter onImage(&image);
+    QCOMPARE(PrinterPage(onImage).PrintableWidth(), 777);
+    onImage.end();
+
+    // A printer's is the width inside its margins, in its own pixels.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("form.pdf")));
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 30, 10), QPageLayout::Millimeter);
+    QPainter onPrinter(&printer);
+    // Qt rounds each edge of the printable area on its own: within a pixel of the width.
+    QVERIFY(qAbs(PrinterPage(onPrinter).PrintableWidth() - (210.0 - 40) / 25.4 * 600) <= 1.5);
+}
+
+void PrinterPageTest::textWidthHoldsTheInk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latin") << QStringLiteral("COMMENT: first line");
+    QTest::newRow("cyrillic") << QStringLiteral("Прошу сделать верхние панели красными");
+    QTest::newRow("wide letters") << QStringLiteral("WWWMMMЖЖЖ");
+    QTest::newRow("one letter") << QStringLiteral("j");
+}
+
+// The width the form wraps by reaches at least as far as the text's ink, and as far as its advance, so
+// that the word boxes of a PDF reader stay inside it too.
+void PrinterPageTest::textWidthHoldsTheInk()
+{
+    QFETCH(QString, text);
+    QImage image(3000, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(qRound(600 / 0.0254));
+    image.setDotsPerMeterY(qRound(600 / 0.0254));
+    int width = 0;
+    int advance = 0;
+    {
+        QPainter painter(&image);
+        PrinterPage page(painter);
+        page.SelectFont("Courier", 102);
+        const QByteArray utf8 = text.toUtf8();
+        width = page.TextWidth({utf8.constData(), static_cast<std::size_t>(utf8.size())});
+        advance = painter.fontMetrics().horizontalAdvance(text);
+        page.DrawText(20, 40, {utf8.constData(), static_cast<std::size_t>(utf8.size())});
+        QCOMPARE(page.TextWidth(""), 0);
+    }
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                right = std::max(right, x);
+    QVERIFY(right > 20);
+    QVERIFY2(right < 20 + width, qPrintable(QStringLiteral("ink to %1, width %2").arg(right).arg(width)));
+    QVERIFY(width >= advance);
+    // Not much more than the text: a glyph's ink reaches past its advance by a little of the cell at most.
+    QVERIFY2(width <= advance + 102 / 10,
+             qPrintable(QStringLiteral("width %1, advance %2").arg(width).arg(advance)));
 }
 
 void PrinterPageTest::pdfPositions()

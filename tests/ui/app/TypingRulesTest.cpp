@@ -6,7 +6,7 @@ namespace {
 
 constexpr TypingRule kName{20, true, false, false};
 constexpr TypingRule kSize{3, false, true, false};
-constexpr TypingRule kComment{255, false, false, true};
+constexpr TypingRule kComment{255, false, false, true, 0, true};
 
 TypingRule RuleNamed(const QString &name)
 {
@@ -28,6 +28,8 @@ private slots:
     void edits();
     void breaksPastTheLines_data();
     void breaksPastTheLines();
+    void pastTheLimit_data();
+    void pastTheLimit();
     void storedLength_data();
     void storedLength();
     void replaceShown_data();
@@ -119,6 +121,57 @@ void TypingRulesTest::edits()
     const TypedEdit edit = ExamineEdit(RuleNamed(rule), before, after, cursorAfter);
     QCOMPARE(ApplyEdit(after, edit), result);
     QCOMPARE(edit.position + edit.kept.size(), cursorResult);
+}
+
+// What is refused for the length: typing past it in any box, and in the comment a paste that would pass
+// it, whole; deletions and refused characters of another kind are no refusal for the length.
+void TypingRulesTest::pastTheLimit_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("refused");
+
+    const QString full(255, u'x');
+    const QString almost(250, u'x');
+    QTest::newRow("typing the last character")
+        << "comment" << QString(254, u'x') << full << 255 << full << false;
+    QTest::newRow("typing past the limit") << "comment" << full << full + u'y' << 256 << full << true;
+    QTest::newRow("typing in the middle of a full comment")
+        << "comment" << full << QString(100, u'x') + u'y' + QString(155, u'x') << 101 << full << true;
+    QTest::newRow("a paste that just fits")
+        << "comment" << almost << almost + "abcde" << 255 << almost + "abcde" << false;
+    QTest::newRow("a paste one past is refused whole")
+        << "comment" << almost << almost + "abcdef" << 256 << almost << true;
+    // Its break counts two, so the paste is five characters and one too many.
+    QTest::newRow("a paste with a break one past")
+        << "comment" << almost << almost + "ab\ncd" << 256 << almost << true;
+    QTest::newRow("a paste over a selection that makes room")
+        << "comment" << full << QString(245, u'x') + "0123456789" << 255 << QString(245, u'x') + "0123456789"
+        << false;
+    QTest::newRow("deleting from a loaded text past the limit")
+        << "comment" << QString(300, u'x') << QString(299, u'x') << 299 << QString(299, u'x') << false;
+    QTest::newRow("a character it cannot hold at the limit")
+        << "comment" << full << full + u'✓' << 256 << full << false;
+    // The name box keeps what fits of a paste, as it always did.
+    QTest::newRow("a paste into the name is cut")
+        << "name" << QString(18, u'A') << QString(18, u'A') + "xyz" << 21 << QString(18, u'A') + "XY" << true;
+}
+
+void TypingRulesTest::pastTheLimit()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, cursorAfter);
+    QFETCH(QString, result);
+    QFETCH(bool, refused);
+
+    const TypedEdit edit = ExamineEdit(RuleNamed(rule), before, after, cursorAfter);
+    QCOMPARE(ApplyEdit(after, edit), result);
+    QCOMPARE(edit.limitRefused, refused);
 }
 
 void TypingRulesTest::breaksPastTheLines_data()

@@ -4,6 +4,7 @@
 #include "batch/BatchRun.h"
 #include "designfile/DesignFile.h"
 #include "engine/CanopyView.h"
+#include "model/WindowColours.h"
 #include "picture/PictureTexts.h"
 
 #include <QApplication>
@@ -40,20 +41,74 @@ void ColourBothKinds(CMainDlg &dlg, CanopyKind shown)
     ClickTab(dlg, shown);
 }
 
-// Every pixel of the picture against the window surface's pixel that it enlarges.
-QString PictureMismatch(const QImage &picture, const RasterSurface &surface, int scale)
+// The span of the black pixels of the window's drawing area, in client pixels: the outlines of the canopy
+// and its slider, which the picture is cropped to.
+QRect OutlineSpan(const RasterSurface &surface)
 {
-    if (picture.size() != QSize(kDrawAreaWidth * scale, kDrawAreaHeight * scale))
-        return QStringLiteral("picture is %1 x %2").arg(picture.width()).arg(picture.height());
+    QRect span;
+    for (int y = kDrawAreaTop; y < kDrawAreaTop + kDrawAreaHeight; ++y)
+        for (int x = kDrawAreaLeft; x < kDrawAreaLeft + kDrawAreaWidth; ++x)
+            if (surface.GetPixel(x, y) == kBlack)
+                span |= QRect(x, y, 1, 1);
+    return span;
+}
+
+// Every pixel of the picture against the window surface's pixel that it enlarges, in the outlines' span:
+// transparent where the window shows its own colour around the canopy, else opaque and the same; the
+// picture's every edge touches the canopy; every panel's seed is opaque in the panel's colour.
+QString PictureMismatch(const QImage &picture, const RasterSurface &surface, const CCanopyView &view,
+                        int scale)
+{
+    const QRect span = OutlineSpan(surface);
+    if (span.isEmpty())
+        return QStringLiteral("the window shows no outline");
+    if (picture.size() != span.size() * scale)
+        return QStringLiteral("picture is %1 x %2, the outlines %3 x %4 at scale %5")
+            .arg(picture.width())
+            .arg(picture.height())
+            .arg(span.width())
+            .arg(span.height())
+            .arg(scale);
+    int opaqueTop = 0, opaqueBottom = 0, opaqueLeft = 0, opaqueRight = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const COLORREF shown = surface.GetPixel(kDrawAreaLeft + x / scale, kDrawAreaTop + y / scale);
+            const COLORREF shown = surface.GetPixel(span.left() + x / scale, span.top() + y / scale);
             const QRgb pixel = picture.pixel(x, y);
-            if (MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)) != shown)
+            const bool opaque = qAlpha(pixel) == 255;
+            if (qAlpha(pixel) != 0 && !opaque)
+                return QStringLiteral("pixel (%1, %2) has alpha %3").arg(x).arg(y).arg(qAlpha(pixel));
+            if (opaque == (shown == kWindowColour))
+                return QStringLiteral("pixel (%1, %2) is %3 over the window's colour %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(opaque ? QStringLiteral("opaque") : QStringLiteral("transparent"))
+                    .arg(shown, 6, 16, QLatin1Char('0'));
+            if (opaque && MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)) != shown)
                 return QStringLiteral("pixel (%1, %2) differs from the window").arg(x).arg(y);
+            opaqueTop += opaque && y == 0;
+            opaqueBottom += opaque && y == picture.height() - 1;
+            opaqueLeft += opaque && x == 0;
+            opaqueRight += opaque && x == picture.width() - 1;
         }
     }
+    if (!opaqueTop || !opaqueBottom || !opaqueLeft || !opaqueRight)
+        return QStringLiteral("the picture is not cropped to the canopy");
+    for (int row = 0; row < view.PanelCount(); ++row) {
+        const QPoint seed = SeedPoint(view, row) - span.topLeft();
+        const QRgb pixel = picture.pixel(seed * scale + QPoint(scale / 2, scale / 2));
+        if (qAlpha(pixel) != 255 ||
+            MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)) != view.Panel(row).colour)
+            return QStringLiteral("the seed of %1 is not opaque in its colour")
+                .arg(QString::fromLatin1(view.Panel(row).name));
+    }
     return {};
+}
+
+// The colour type the file's header states: 3 indexed, 6 RGBA.
+int PngColourType(const QString &path)
+{
+    const QByteArray bytes = ReadAll(path);
+    return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
 }
 
 QImage ReadPicture(const QString &path)
@@ -107,12 +162,16 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const QImage picture = ReadPicture(path);
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.hasAlphaChannel(), false);
+        // The canopy alone, on nothing: no window colour, no frame.
+        QCOMPARE(picture.hasAlphaChannel(), true);
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(picture.pixel(picture.width() - 1, 0)), 0);
         // Two dozen colours: the file is indexed.
-        QCOMPARE(picture.format(), QImage::Format_Indexed8);
-        const QString mismatch = PictureMismatch(picture, dlg.Surface(), 4);
+        QCOMPARE(PngColourType(path), 3);
+        const QString mismatch =
+            PictureMismatch(picture, dlg.Design().Surface(), *dlg.Design().Canopies().View(kind), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        for (const PictureText &text : DesignPictureTexts(kind, dlg.Canopies()))
+        for (const PictureText &text : DesignPictureTexts(kind, dlg.Design().Canopies()))
             QCOMPARE(picture.text(QString::fromStdString(text.key)), QString::fromStdString(text.value));
         QCOMPARE(picture.text(QStringLiteral("Canopy")),
                  kind == kSevenCell ? QStringLiteral("7-cell canopy") : QStringLiteral("9-cell canopy"));
@@ -120,7 +179,7 @@ private slots:
                     .contains(kind == kSevenCell ? QStringLiteral("\n1T: RED\n")
                                                  : QStringLiteral("\n5T: TGR\n")));
         // Exporting is no change to the design.
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
     }
 
@@ -134,11 +193,12 @@ private slots:
         Colour(dlg, "RED", "1T");
         // Drawn once the click's paint is made, so that the export takes the gradient as shown.
         static_cast<ClientArea &>(*dlg.Client()).PaintPending();
-        RasterSurface &surface = dlg.Surface();
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x)
-                surface.SetPixel(kDrawAreaLeft + 100 + x, kDrawAreaTop + 120 + y,
-                                 MakeColour(x * 6, y * 6, 77));
+        RasterSurface &surface = dlg.Design().Surface();
+        // Inside a bottom panel, which is large enough for the square beside its seed.
+        const QPoint inside = SeedPoint(dlg, kSevenCell, "4B") + QPoint(14, 0);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                surface.SetPixel(inside.x() - 10 + x, inside.y() - 10 + y, MakeColour(x * 12, y * 12, 77));
         const QString path = dir.filePath(QStringLiteral("many.png"));
 
         QCOMPARE(dlg.ExportPicture(path, 4), QString());
@@ -147,8 +207,13 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         const QImage picture = ReadPicture(path);
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.format(), QImage::Format_RGB32);
-        const QString mismatch = PictureMismatch(picture, surface, 4);
+        QCOMPARE(PngColourType(path), 6);
+        QCOMPARE(picture.format(), QImage::Format_ARGB32);
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        const QPoint corner = (inside - QPoint(10, 10) - OutlineSpan(surface).topLeft()) * 4;
+        QCOMPARE(picture.pixel(corner + QPoint(19 * 4, 19 * 4)), qRgb(19 * 12, 19 * 12, 77));
+        const QString mismatch =
+            PictureMismatch(picture, surface, *dlg.Design().Canopies().View(kSevenCell), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QCOMPARE(picture.text(QStringLiteral("Canopy")), QStringLiteral("7-cell canopy"));
         QVERIFY(picture.text(QStringLiteral("Panels")).contains(QStringLiteral("\n1T: RED\n")));
@@ -227,7 +292,7 @@ private slots:
         const QImage fromWindow = ReadPicture(shown);
         const QImage fromFile = ReadPicture(made);
         QVERIFY(!fromFile.isNull());
-        QCOMPARE(fromFile.size(), QSize(kDrawAreaWidth * scale, kDrawAreaHeight * scale));
+        QCOMPARE(fromFile.size(), OutlineSpan(dlg.Design().Surface()).size() * scale);
         QVERIFY(fromFile == fromWindow);
         QCOMPARE(fromFile.text(QStringLiteral("Panels")), fromWindow.text(QStringLiteral("Panels")));
     }
@@ -283,7 +348,8 @@ private slots:
         QCOMPARE(watched.widgets, qsizetype(0));
         QVERIFY(QApplication::allWidgets().isEmpty());
         const QImage picture = ReadPicture(out + QStringLiteral("nine.png"));
-        QCOMPARE(picture.size(), QSize(kDrawAreaWidth * 2, kDrawAreaHeight * 2));
+        // The nine-cell canopy's outlines span 512 x 152 pixels of the window.
+        QCOMPARE(picture.size(), QSize(512 * 2, 152 * 2));
         QVERIFY(picture.text(QStringLiteral("Panels")).contains(QStringLiteral("5B: GOL")));
         QVERIFY(ReadAll(out + QStringLiteral("seven.pdf")).startsWith("%PDF"));
     }
@@ -326,7 +392,7 @@ private slots:
         const QString form = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(form.contains(QStringLiteral("CANOPY: QUILLWING")), qPrintable(form));
         QVERIFY(form.contains(QStringLiteral("1T: RED")));
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
     }
 };
 

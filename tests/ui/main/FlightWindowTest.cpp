@@ -55,7 +55,7 @@ struct Step {
 };
 Step StateOf(CMainDlg &dlg)
 {
-    return {Encoded(dlg), dlg.History().CanUndo(), dlg.windowTitle(), DrawingArea(dlg)};
+    return {Encoded(dlg), dlg.Design().History().CanUndo(), dlg.windowTitle(), DrawingArea(dlg)};
 }
 
 } // namespace
@@ -150,7 +150,7 @@ private slots:
         FlightWindow *flight = OpenFlight(flown);
         QVERIFY(flight);
         ChooseView(*flight, FlightView(view));
-        const CCanopyView &canopy = *flown.Canopies().View(CanopyKind(kind));
+        const CCanopyView &canopy = *flown.Design().Canopies().View(CanopyKind(kind));
         const int row = FindRowNamed(canopy, name.constData());
         const std::optional<QPoint> point = flight->Area()->PanelPoint(row);
         QVERIFY2(point, "the panel does not show in this view");
@@ -165,7 +165,7 @@ private slots:
         // One step: one undo takes it all back.
         MenuItem(flown, kCmdUndo)->trigger();
         Settle();
-        QVERIFY(!flown.History().CanUndo());
+        QVERIFY(!flown.Design().History().CanUndo());
         QVERIFY(ShowsTheDesign(*flight));
     }
 
@@ -323,7 +323,7 @@ private slots:
         Settle();
         QVERIFY(area->Turn().azimuth != 0);
         QVERIFY(area->Turn().elevation != 0);
-        QVERIFY(!dlg.History().CanUndo());
+        QVERIFY(!dlg.Design().History().CanUndo());
         QVERIFY(area->Frame() != named);
         QVERIFY(ShowsTheDesign(*flight));
 
@@ -341,7 +341,7 @@ private slots:
         QTest::keyClick(area, Qt::Key_Up);
         QVERIFY(area->Turn().elevation > 0);
         QVERIFY(ShowsTheDesign(*flight));
-        QVERIFY(!dlg.History().CanUndo());
+        QVERIFY(!dlg.Design().History().CanUndo());
     }
 
     // The pointer over a panel names it as the drawing's tooltip does.
@@ -353,7 +353,7 @@ private slots:
         Colour(dlg, "NBL", "3B");
         FlightWindow *flight = OpenFlight(dlg);
         QVERIFY(flight);
-        const int row = FindRowNamed(*dlg.Canopies().View(kSevenCell), "3B");
+        const int row = FindRowNamed(*dlg.Design().Canopies().View(kSevenCell), "3B");
         const std::optional<QPoint> point = flight->Area()->PanelPoint(row);
         QVERIFY(point);
         QHelpEvent help(QEvent::ToolTip, *point, flight->Area()->mapToGlobal(*point));
@@ -389,7 +389,7 @@ private slots:
         QVERIFY(flight->Area()->PanelPoint(moved));
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(panels);
         QVERIFY(reader && reader->focusChild());
-        const CCanopyView &canopy = *dlg.Canopies().View(kSevenCell);
+        const CCanopyView &canopy = *dlg.Design().Canopies().View(kSevenCell);
         const QString name = dlg.ToolTipAt(harness::SeedPoint(canopy, moved));
         QCOMPARE(reader->focusChild()->text(QAccessible::Name), name);
 
@@ -402,7 +402,7 @@ private slots:
         CMainDlg other(otherDialogs);
         QVERIFY(Show(other));
         Click(other, SwatchPoint("RED"));
-        Click(other, harness::SeedPoint(*other.Canopies().View(kSevenCell), moved));
+        Click(other, harness::SeedPoint(*other.Design().Canopies().View(kSevenCell), moved));
         QCOMPARE(keyed, Encoded(other));
     }
 

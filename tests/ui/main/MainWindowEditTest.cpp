@@ -14,7 +14,7 @@ namespace {
 int PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 {
     int count = 0;
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     for (int row = 0; row < view.PanelCount(); ++row)
         count += ShownAt(dlg, SeedPoint(view, row)) == colour ? 1 : 0;
     return count;
@@ -66,13 +66,21 @@ private slots:
                             : VisibleText(a) + QLatin1Char(' ') + QString::number(a->data().toInt()));
         QCOMPARE(entries,
                  (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32802"}));
-        QCOMPARE(MenuItem(dlg, kCmdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-        QCOMPARE(MenuItem(dlg, kCmdRedo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+        // The platform's keys first, then the usual ones it did not name (the shortcut tests run them).
+        const QList<QKeySequence> undoKeys = MenuItem(dlg, kCmdUndo)->shortcuts();
+        const QList<QKeySequence> redoKeys = MenuItem(dlg, kCmdRedo)->shortcuts();
+        QCOMPARE(undoKeys.mid(0, QKeySequence::keyBindings(QKeySequence::Undo).size()),
+                 QKeySequence::keyBindings(QKeySequence::Undo));
+        QCOMPARE(redoKeys.mid(0, QKeySequence::keyBindings(QKeySequence::Redo).size()),
+                 QKeySequence::keyBindings(QKeySequence::Redo));
+        QVERIFY(undoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdMirror)->isCheckable());
         QVERIFY(!MenuItem(dlg, kCmdMirror)->isChecked());
-        QVERIFY(!dlg.Mirror());
+        QVERIFY(!dlg.Design().Mirror());
     }
 
     void undoAndRedoTakeBackExactlyWhatTheClicksDid()
@@ -101,7 +109,7 @@ private slots:
             QCOMPARE(Encoded(dlg), files[step - 1]);
             QCOMPARE(DrawingArea(dlg), pictures[step - 1]);
             // Back at the start there is nothing to save.
-            QCOMPARE(dlg.IsModified(), step > 1);
+            QCOMPARE(!dlg.Design().UnsavedKinds().empty(), step > 1);
         }
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
@@ -146,7 +154,7 @@ private slots:
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kSevenCell, "1T")), kWhite);
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         MenuItem(dlg, kCmdRedo)->trigger();
         MenuItem(dlg, kCmdRedo)->trigger();
         Settle();
@@ -212,13 +220,96 @@ private slots:
         } else {
             // The nine-cell canopy is white again, as it was before the file was opened.
             QCOMPARE(PanelsOnScreen(dlg, kNineCell, kWhite), 40);
-            QCOMPARE(dlg.Details().name, std::string());
+            QCOMPARE(dlg.Design().Details().name, std::string());
         }
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         MenuItem(dlg, kCmdRedo)->trigger();
         Settle();
         QCOMPARE(Encoded(dlg), file1);
         QCOMPARE(DrawingArea(dlg), picture1);
+    }
+
+    // The items name the step they would apply, as the user made it; the mnemonic stays the command's.
+    void undoAndRedoNameTheirStep_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("redo");
+        QTest::newRow("a fill") << 0 << "Отменить заливку 3T"
+                                << "Повторить заливку 3T";
+        QTest::newRow("a fill of a rib, named without its padding") << 1 << "Отменить заливку 7R"
+                                                                    << "Повторить заливку 7R";
+        QTest::newRow("a fill with the ribs rule names the panel clicked") << 2 << "Отменить заливку 2B"
+                                                                           << "Повторить заливку 2B";
+        QTest::newRow("Clear") << 3 << "Отменить «Очистить»"
+                               << "Повторить «Очистить»";
+        QTest::newRow("Open") << 4 << "Отменить открытие d1"
+                              << "Повторить открытие d1";
+        QTest::newRow("Open of a name with an ampersand and dots") << 5 << "Отменить открытие R&D.v2"
+                                                                   << "Повторить открытие R&D.v2";
+        QTest::newRow("Options") << 6 << "Отменить «Опции»"
+                                 << "Повторить «Опции»";
+    }
+    void undoAndRedoNameTheirStep()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, undo);
+        QFETCH(QString, redo);
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        // An earlier step, so Undo stays named after the one taken back.
+        Colour(dlg, "NBL", "5T");
+        switch (action) {
+        case 0:
+            Colour(dlg, "RED", "3T");
+            break;
+        case 1:
+            Colour(dlg, "RED", " 7R");
+            break;
+        case 2:
+            ClickMatchRibs(dlg);
+            Colour(dlg, "RED", "2B");
+            break;
+        case 3:
+            ClickButton(dlg, 1005);
+            break;
+        case 4:
+        case 5: {
+            const QString path =
+                dir.filePath(action == 4 ? QStringLiteral("d1.txt") : QStringLiteral("R&D.v2.txt"));
+            QVERIFY(WriteAll(path, "7-cell canopy\r\nName: Kestrel\r\nSize: 150\r\nLinks: \r\nLines: \r\n"
+                                   "Comment: 0\r\n\r\n2T: ORN\r\n"));
+            QVERIFY(dlg.OpenDesign(path).isEmpty());
+            break;
+        }
+        case 6:
+            dialogs.runs.push_back(AcceptName(QStringLiteral("Kite")));
+            ClickButton(dlg, 1019);
+            break;
+        }
+        Settle();
+        QAction *undoItem = MenuItem(dlg, kCmdUndo);
+        QAction *redoItem = MenuItem(dlg, kCmdRedo);
+        QCOMPARE(VisibleText(undoItem), undo);
+        QCOMPARE(VisibleText(redoItem), QStringLiteral("Повторить"));
+        QVERIFY(undoItem->text().startsWith(QStringLiteral("&Отменить")));
+        undoItem->trigger();
+        Settle();
+        QCOMPARE(VisibleText(undoItem), QStringLiteral("Отменить заливку 5T"));
+        QCOMPARE(VisibleText(redoItem), redo);
+        QVERIFY(redoItem->text().startsWith(QStringLiteral("&Повторить")));
+        undoItem->trigger();
+        Settle();
+        QCOMPARE(VisibleText(undoItem), QStringLiteral("Отменить"));
+        QVERIFY(!undoItem->isEnabled());
+        QCOMPARE(VisibleText(redoItem), QStringLiteral("Повторить заливку 5T"));
+        redoItem->trigger();
+        redoItem->trigger();
+        Settle();
+        QCOMPARE(VisibleText(undoItem), undo);
+        QCOMPARE(VisibleText(redoItem), QStringLiteral("Повторить"));
     }
 
     void mirrorColouringFillsTheOtherSideAndUndoesAsOneStep()
@@ -227,7 +318,7 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         MenuItem(dlg, kCmdMirror)->trigger();
-        QVERIFY(dlg.Mirror());
+        QVERIFY(dlg.Design().Mirror());
         Colour(dlg, "RED", "2T");
         Colour(dlg, "GOL", " 1R");
         QCOMPARE(PanelColour(dlg, kSevenCell, "3T"), PictureColour("RED"));
@@ -239,7 +330,7 @@ private slots:
         QCOMPARE(PanelColour(dlg, kSevenCell, "3T"), PictureColour("RED"));
 
         MenuItem(dlg, kCmdMirror)->trigger();
-        QVERIFY(!dlg.Mirror());
+        QVERIFY(!dlg.Design().Mirror());
         Colour(dlg, "NBL", "4B");
         QCOMPARE(PanelColour(dlg, kSevenCell, "5B"), kWhite);
     }
@@ -251,7 +342,7 @@ private slots:
         QVERIFY(Show(dlg));
         for (const CanopyKind kind : {kSevenCell, kNineCell}) {
             ClickTab(dlg, kind);
-            const CCanopyView &view = *dlg.Canopies().View(kind);
+            const CCanopyView &view = *dlg.Design().Canopies().View(kind);
             for (int row = 0; row < view.PanelCount(); ++row) {
                 const QString name = QString::fromLatin1(view.Panel(row).name);
                 const QString text = dlg.ToolTipAt(SeedPoint(view, row));

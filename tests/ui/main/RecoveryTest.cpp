@@ -1,10 +1,12 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/MainApp.h"
 #include "model/RecoveryCopy.h"
 #include "model/RecoveryStore.h"
+#include "support/DeadPid.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,11 +20,11 @@
 
 using namespace harness;
 using Kind = ScriptedDialogs::Kind;
+using Answer = UserDialogs::Answer;
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString kOffer = QStringLiteral("Восстановить несохранённый рисунок?");
 const QString kOfferCaption = QStringLiteral("Восстановление");
 const QString kPrompt = QStringLiteral("Рисунок был изменен! Сохранить?");
 
@@ -36,16 +38,6 @@ const QByteArray kQuillFile = "9-cell canopy\r\n"
                               "\r\n"
                               "  Top:\r\n"
                               "4T: RED\r\n";
-
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 // A design of both kinds and every order detail, and the copy a run of `owner` kept of it.
 struct LeftDesign {
@@ -73,7 +65,7 @@ LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
         d = {"Arcwing \xc0\xff", "170", "Dacron ", "Soft", "two\r\nlines\r\n", 2, 1};
     });
     left.copy = CopyOfDesign(dlg.Design(), owner);
-    left.details = dlg.Details();
+    left.details = dlg.Design().Details();
     left.nine = Encoded(dlg);
     left.nineShown = DrawingArea(dlg);
     ClickTab(dlg, kSevenCell);
@@ -81,6 +73,24 @@ LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
     left.sevenShown = DrawingArea(dlg);
     return left;
 }
+
+// The copy without the time it was written, as CopyOfDesign makes it; that time lies within the test's run.
+RecoveryCopy Untimed(RecoveryCopy copy)
+{
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    if (copy.written < now - 600 || copy.written > now + 1)
+        copy.owner.pid = -1;
+    copy.written = 0;
+    return copy;
+}
+
+// Seconds after the epoch of today's 14:05 here.
+std::int64_t TodayAt1405()
+{
+    return QDateTime(QDate::currentDate(), QTime(14, 5)).toSecsSinceEpoch();
+}
+
+const QString kUnnamedOffer = QStringLiteral("Восстановить несохранённый рисунок без имени от 14:05?");
 
 } // namespace
 
@@ -143,13 +153,13 @@ private slots:
             // The click only marks the design changed; the copy comes a moment later.
             QVERIFY(Left().isEmpty());
             QTRY_VERIFY(OwnCopy().has_value());
-            QCOMPARE(*OwnCopy(), CopyOfDesign(dlg.Design(), self));
+            QCOMPARE(Untimed(*OwnCopy()), CopyOfDesign(dlg.Design(), self));
             QVERIFY(Left()[0].startsWith(QStringLiteral("recovery-%1-").arg(::getpid())));
 
             ClickTab(dlg, kNineCell);
             Colour(dlg, "GOL", "2T");
             QTRY_COMPARE(OwnCopy()->unsaved, (std::array<bool, 2>{true, true}));
-            QCOMPARE(*OwnCopy(), CopyOfDesign(dlg.Design(), self));
+            QCOMPARE(Untimed(*OwnCopy()), CopyOfDesign(dlg.Design(), self));
 
             // Saved, the nine-cell kind holds no unsaved work; the seven-cell kind still does.
             dialogs.saveFiles.push_back(state->filePath(QStringLiteral("nine.txt")));
@@ -158,7 +168,7 @@ private slots:
             // Cleared, the seven-cell kind is what a fresh run holds: nothing unsaved is left, nor the copy.
             ClickTab(dlg, kSevenCell);
             ClickButton(dlg, kIdClear);
-            QVERIFY(!dlg.IsModified());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
             QTRY_VERIFY(Left().isEmpty());
 
             Colour(dlg, "BLK", "SL");
@@ -179,30 +189,34 @@ private slots:
     void aCopyLeftByARunThatIsGoneIsOffered()
     {
         QFETCH(bool, take);
-        const LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
         QVERIFY(!left.seven.isEmpty());
+        left.copy.written = TodayAt1405();
         const QString path = LeaveCopy(left.copy);
         QVERIFY(!path.isEmpty());
         ScriptedDialogs dialogs;
-        dialogs.yesNo.push_back(take);
+        dialogs.yesNoOther.push_back(take ? Answer::Yes : Answer::No);
         QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
-            QCOMPARE(dialogs.Count(Kind::YesNo), 1);
-            QCOMPARE(dialogs.asked[0].text, kOffer);
+            QCOMPARE(dialogs.Count(Kind::YesNoOther), 1);
+            QCOMPARE(dialogs.asked[0].text, kUnnamedOffer);
             QCOMPARE(dialogs.asked[0].caption, kOfferCaption);
+            // The only copy: nothing else waits, and there is nothing more to remove.
+            QCOMPARE(dialogs.asked[0].detail, QString());
+            QCOMPARE(dialogs.asked[0].other, QString());
             // Taken or declined, the copy left behind is gone; a taken one is this run's own at once.
             QVERIFY(!QFileInfo::exists(path));
             if (!take) {
                 QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
-                QVERIFY(!dlg.IsModified());
+                QVERIFY(dlg.Design().UnsavedKinds().empty());
                 QVERIFY(Left().isEmpty());
                 return;
             }
             QCOMPARE(Left().size(), 1);
-            QCOMPARE(*OwnCopy(), CopyOfDesign(dlg.Design(), self));
+            QCOMPARE(Untimed(*OwnCopy()), CopyOfDesign(dlg.Design(), self));
             // Both kinds and the details come back byte for byte, as unsaved work of no file.
             QCOMPARE(dlg.CurrentKind(), kNineCell);
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
-            QVERIFY(dlg.Details() == left.details);
+            QVERIFY(dlg.Design().Details() == left.details);
             QCOMPARE(Encoded(dlg), left.nine);
             // The window shows what the run that is gone showed.
             Settle();
@@ -217,9 +231,132 @@ private slots:
             dialogs.yesNo.push_back(false);
             dialogs.yesNo.push_back(false);
         }));
-        QCOMPARE(dialogs.Count(Kind::YesNo), take ? 3 : 1);
+        QCOMPARE(dialogs.Count(Kind::YesNoOther), 1);
+        QCOMPARE(dialogs.Count(Kind::YesNo), take ? 2 : 0);
         QVERIFY(dialogs.AllAnswersUsed());
         QCOMPARE(dialogs.unscripted, 0);
+        QCOMPARE(Left(), QStringList());
+    }
+
+    void theOfferNamesTheDesignAndYesBringsBackItsFiles_data()
+    {
+        QTest::addColumn<QString>("seven");
+        QTest::addColumn<QString>("nine");
+        QTest::addColumn<QDateTime>("written");
+        QTest::addColumn<QString>("offer");
+        const QDateTime today(QDate::currentDate(), QTime(14, 5));
+        const QDateTime earlier(QDate(2026, 3, 14), QTime(9, 30));
+        QTest::newRow("the shown kind's file")
+            << "/designs/seven.txt"
+            << "/designs/d1.txt" << today << "Восстановить несохранённый рисунок «d1» от 14:05?";
+        QTest::newRow("the other kind's file")
+            << "/designs/wing.v2.txt"
+            << "" << today << "Восстановить несохранённый рисунок «wing.v2» от 14:05?";
+        QTest::newRow("another day") << ""
+                                     << "/designs/d1.txt" << earlier
+                                     << "Восстановить несохранённый рисунок «d1» от 14.03.2026 09:30?";
+        QTest::newRow("no file") << ""
+                                 << "" << today << kUnnamedOffer;
+    }
+    void theOfferNamesTheDesignAndYesBringsBackItsFiles()
+    {
+        QFETCH(QString, seven);
+        QFETCH(QString, nine);
+        QFETCH(QDateTime, written);
+        QFETCH(QString, offer);
+        LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        left.copy.files = {seven.toStdString(), nine.toStdString()};
+        left.copy.written = written.toSecsSinceEpoch();
+        QVERIFY(!LeaveCopy(left.copy).isEmpty());
+        ScriptedDialogs dialogs;
+        dialogs.yesNoOther.push_back(Answer::Yes);
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            QCOMPARE(dialogs.Count(Kind::YesNoOther), 1);
+            QCOMPARE(dialogs.asked[0].text, offer);
+            // The work comes back with its files, still unsaved: the caption names the shown kind's file.
+            QCOMPARE(dlg.CurrentKind(), kNineCell);
+            QCOMPARE(QString::fromStdString(dlg.Design().FilePath(kSevenCell)), seven);
+            QCOMPARE(QString::fromStdString(dlg.Design().FilePath(kNineCell)), nine);
+            QCOMPARE(dlg.windowTitle(), nine.isEmpty()
+                                            ? QStringLiteral("Tovrila*")
+                                            : "Tovrila - " + QFileInfo(nine).completeBaseName() + "*");
+            QCOMPARE(dlg.windowFilePath(), nine);
+            ClickTab(dlg, kSevenCell);
+            QCOMPARE(dlg.windowTitle(), seven.isEmpty()
+                                            ? QStringLiteral("Tovrila*")
+                                            : "Tovrila - " + QFileInfo(seven).completeBaseName() + "*");
+            QCOMPARE(Encoded(dlg), left.seven);
+            // This run's own copy keeps the files, for a crash of this run too.
+            QCOMPARE(QString::fromStdString(OwnCopy()->files[0]), seven);
+            QCOMPARE(QString::fromStdString(OwnCopy()->files[1]), nine);
+            dialogs.yesNo = {false, false};
+        }));
+        QVERIFY(dialogs.AllAnswersUsed());
+        QCOMPARE(dialogs.unscripted, 0);
+    }
+
+    void manyCopiesMakeOneOfferAboutTheNewest_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes;
+        QTest::newRow("No") << Answer::No;
+        QTest::newRow("Remove all") << Answer::Other;
+    }
+    void manyCopiesMakeOneOfferAboutTheNewest()
+    {
+        QFETCH(Answer, answer);
+        constexpr int kCopies = 2000;
+        LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        QVERIFY(!left.seven.isEmpty());
+        // Each a minute older than the one before, and named for its place: d0 is the newest.
+        const std::int64_t newest = TodayAt1405();
+        for (int i = kCopies - 1; i >= 0; --i) {
+            left.copy.written = newest - 60 * i;
+            left.copy.files = {"", QStringLiteral("/designs/d%1.txt").arg(i).toStdString()};
+            left.copy.details.name = "D" + std::to_string(i);
+            QVERIFY(!LeaveCopy(left.copy, RecoveryFileName(100 + i, 0xabcd).c_str()).isEmpty());
+        }
+        ScriptedDialogs dialogs;
+        dialogs.yesNoOther.push_back(answer);
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            QCOMPARE(dialogs.asked.size(), std::size_t(1));
+            QCOMPARE(dialogs.asked[0].kind, Kind::YesNoOther);
+            QCOMPARE(dialogs.asked[0].text,
+                     QStringLiteral("Восстановить несохранённый рисунок «d0» от 14:05?"));
+            QCOMPARE(
+                dialogs.asked[0].detail,
+                QStringLiteral("Других несохранённых рисунков: 1999. Они останутся до следующего запуска."));
+            QCOMPARE(dialogs.asked[0].other, QStringLiteral("Удалить &все"));
+            const QStringList left = Left();
+            QVERIFY(!left.contains(QString::fromStdString(RecoveryFileName(100, 0xabcd))));
+            if (answer == Answer::Other) {
+                QCOMPARE(left, QStringList());
+                QVERIFY(dlg.Design().UnsavedKinds().empty());
+                return;
+            }
+            // The others stay for the next start; a taken copy is this run's own at once.
+            QCOMPARE(left.size(), answer == Answer::Yes ? kCopies : kCopies - 1);
+            QCOMPARE(!dlg.Design().UnsavedKinds().empty(), answer == Answer::Yes);
+            if (answer == Answer::Yes) {
+                QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - d0*"));
+                QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("D0"));
+                dialogs.yesNo = {false, false};
+            }
+        }));
+        QVERIFY(dialogs.AllAnswersUsed());
+        QCOMPARE(dialogs.unscripted, 0);
+        if (answer == Answer::Other)
+            return;
+        // The next start asks about the next newest, and once.
+        ScriptedDialogs next;
+        next.yesNoOther.push_back(Answer::Other);
+        QVERIFY(Run(next, [&](CMainDlg &) {
+            QCOMPARE(next.Count(Kind::YesNoOther), 1);
+            QCOMPARE(next.asked[0].text, QStringLiteral("Восстановить несохранённый рисунок «d1» от 14:04?"));
+            QCOMPARE(
+                next.asked[0].detail,
+                QStringLiteral("Других несохранённых рисунков: 1998. Они останутся до следующего запуска."));
+        }));
         QCOMPARE(Left(), QStringList());
     }
 
@@ -232,7 +369,7 @@ private slots:
         const QString path = LeaveCopy(left.copy);
         const QByteArray bytes = ReadAll(path);
         ScriptedDialogs dialogs;
-        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(!dlg.IsModified()); }));
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(dlg.Design().UnsavedKinds().empty()); }));
         other.kill();
         other.waitForFinished();
         QCOMPARE(dialogs.Count(Kind::YesNo), 0);
@@ -253,7 +390,7 @@ private slots:
             Colour(dlg, "GOL", "2T");
             QTest::qWait(10 * int(kDelay.count()));
             captions << dlg.windowTitle();
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
             dialogs.yesNo.push_back(false);
         }));
         QCOMPARE(captions, (QStringList{"Tovrila*", "Tovrila*"}));
@@ -265,7 +402,8 @@ private slots:
 
     void theOfferComesBeforeTheStartFile()
     {
-        const LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        LeftDesign left = MakeLeftDesign({DeadPid(), self.bootId, 0});
+        left.copy.written = TodayAt1405();
         LeaveCopy(left.copy);
         QTemporaryDir dir;
         const QString quill = dir.filePath(QStringLiteral("quill.txt"));
@@ -273,20 +411,22 @@ private slots:
         ScriptedDialogs dialogs;
         // Taken, the work is asked about, each kind, before the start file replaces it; the seven-cell
         // kind stays unsaved and is asked about again at the end.
-        dialogs.yesNo = {true, false, false, false};
+        dialogs.yesNoOther = {Answer::Yes};
+        dialogs.yesNo = {false, false, false};
         QVERIFY(Run(
             dialogs,
             [&](CMainDlg &dlg) {
                 QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - quill"));
                 // The file brought its order details; the seven-cell colours are the recovered ones.
-                QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Quillwing"));
+                QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("Quillwing"));
                 QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
                 QCOMPARE(PanelColour(dlg, kSevenCell, " 1R"), PictureColour("GOL"));
                 QCOMPARE(dlg.Design().UnsavedKinds(), std::vector<CanopyKind>{kSevenCell});
             },
             quill));
-        QCOMPARE(dialogs.Count(Kind::YesNo), 4);
-        QCOMPARE(dialogs.asked[0].text, kOffer);
+        QCOMPARE(dialogs.Count(Kind::YesNoOther), 1);
+        QCOMPARE(dialogs.Count(Kind::YesNo), 3);
+        QCOMPARE(dialogs.asked[0].text, kUnnamedOffer);
         for (std::size_t i = 1; i < 4; ++i)
             QCOMPARE(dialogs.asked[i].text, kPrompt);
         QVERIFY(dialogs.AllAnswersUsed());

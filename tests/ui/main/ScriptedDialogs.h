@@ -16,16 +16,18 @@
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run };
+    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run, YesNoOther };
 
     struct Prompt {
         Kind kind;
         QString text;        // the question or message; the class name of a dialog that was run
         QString caption;     // the caption; the window title of a dialog that was run
         QString detail = {}; // a message's informative text
+        QString other = {};  // the further button of a yes/no question beside Yes and No
     };
 
     std::deque<bool> yesNo;
+    std::deque<Answer> yesNoOther;
     std::deque<QString> saveFiles; // an empty path is a cancelled file dialog
     std::deque<QString> openFiles;
     std::deque<QString> pictureFiles;
@@ -62,14 +64,20 @@ public:
     }
     bool AllAnswersUsed() const
     {
-        return yesNo.empty() && saveFiles.empty() && openFiles.empty() && pictureFiles.empty() &&
-               printers.empty() && runs.empty();
+        return yesNo.empty() && yesNoOther.empty() && saveFiles.empty() && openFiles.empty() &&
+               pictureFiles.empty() && printers.empty() && runs.empty();
     }
 
     bool AskYesNo(QWidget *, const QString &text, const QString &caption) override
     {
         asked.push_back({Kind::YesNo, text, caption});
         return Take(yesNo, false);
+    }
+    Answer AskYesNoOther(QWidget *, const QString &text, const QString &caption,
+                         const QString &informativeText, const QString &other) override
+    {
+        asked.push_back({Kind::YesNoOther, text, caption, informativeText, other});
+        return Take(yesNoOther, Answer::No);
     }
     void ShowMessage(QWidget *, const QString &text, const QString &caption,
                      const QString &informativeText) override
