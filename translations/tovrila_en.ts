@@ -576,6 +576,22 @@
   or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
 </translation>
     </message>
+    <message>
+        <source>tovrila: %1 — не файл PDF, а бланк заказа записывается только поверх файла PDF или пустого файла</source>
+        <translation>tovrila: %1 is not a PDF file, and a form is written only over a PDF file or an empty one</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — не файл PNG, а изображение записывается только поверх файла PNG или пустого файла</source>
+        <translation>tovrila: %1 is not a PNG file, and a picture is written only over a PNG file or an empty one</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 не удаётся прочитать, а файл, о котором неизвестно, что это, не заменяется</source>
+        <translation>tovrila: %1 cannot be read, and a file not known for what it is is never replaced</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — не файл PNG, а вид записывается только поверх файла PNG или пустого файла</source>
+        <translation>tovrila: %1 is not a PNG file, and a view is written only over a PNG file or an empty one</translation>
+    </message>
 </context>
 <context>
     <name>FileErrorReason</name>

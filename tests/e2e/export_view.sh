@@ -65,6 +65,14 @@ log "ok: DIR/ outputs with --jobs 2 hold the same views as files made one at a t
 [ $? -eq 2 ] || fail "a view over a design was not refused with status 2"
 grep -q 'вид никогда не записывается поверх рисунка' "$files/over.txt" || fail "the refusal reads: $(cat "$files/over.txt")"
 head -c 13 "$files/nine.txt" | grep -q '^9-cell canopy' || fail "the design was written over"
+printf 'notes of the maker\n' >"$files/notes.txt"
+"$program" --export-view "$files/notes.txt" --view side "$files/seven.txt" 2>"$files/over.txt"
+[ $? -eq 2 ] || fail "a view over a text file was not refused with status 2"
+grep -q 'а вид записывается только поверх файла PNG или пустого файла' "$files/over.txt" ||
+    fail "the refusal reads: $(cat "$files/over.txt")"
+[ "$(cat "$files/notes.txt")" = "notes of the maker" ] || fail "the text file was written over"
+"$program" --export-view "$files/below.png" --view side --size 480x270 "$files/seven.txt" ||
+    fail "a view over a PNG was refused"
 "$program" --export-view "$files/x.png" "$files/seven.txt" 2>/dev/null
 [ $? -eq 2 ] || fail "--export-view without --view was not refused"
 log "ok: refusals"
