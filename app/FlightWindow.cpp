@@ -111,8 +111,13 @@ FlightWindow::FlightWindow(CMainDlg &owner, UserDialogs &dialogs, ProgramSetting
     if (const QScreen *screen = owner.screen())
         first = first.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(first);
-    if (settings)
-        restoreGeometry(settings->Value(kGeometryKey).toByteArray());
+    if (!settings || !restoreGeometry(settings->Value(kGeometryKey).toByteArray())) {
+        // Beside the main window at first, where both show whole; elsewhere the window manager places it.
+        const QRect main = owner.frameGeometry();
+        const QRect beside(main.topRight() + QPoint(8, 0), frameSize());
+        if (const QScreen *screen = owner.screen(); screen && screen->availableGeometry().contains(beside))
+            move(beside.topLeft());
+    }
     UpdateContrast();
 }
 
