@@ -100,8 +100,14 @@ bool ProgramSettings::Parse(const QByteArray &bytes, QVariantMap &values)
     if (settings.status() != QSettings::NoError)
         return false;
     values.clear();
-    for (const QString &key : settings.allKeys())
+    for (const QString &key : settings.allKeys()) {
+        // Qt reads "[recent]" and "\files" as "recent//files" but writes any key with its slashes single:
+        // written back, such a value would fall on another's key and one of the two would be lost.
+        if (key.contains(QLatin1String("//")) || key.startsWith(QLatin1Char('/')) ||
+            key.endsWith(QLatin1Char('/')))
+            return false;
         values.insert(key, settings.value(key));
+    }
     return true;
 }
 
