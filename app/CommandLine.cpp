@@ -444,7 +444,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: -s принимает целое число от 1 до %1"))
                     .arg(kMaxThumbnailSize));
-        if (parsed.operands.size() != 2)
+        // An empty name is no file to write: the plan would take it for no picture asked for.
+        if (parsed.operands.size() != 2 || parsed.operands[1].empty())
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
                                                       "рисунка и файл миниатюры")));

@@ -99,6 +99,10 @@ private slots:
             << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt"}
             << QStringLiteral(
                    "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
+        QTest::newRow("a thumbnail of no name")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt", ""}
+            << QStringLiteral(
+                   "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
         QTest::newRow("a thumbnail of another machine")
             << QList<QByteArray>{"--thumbnail", "-s", "128", "file://far/a.txt", "a.png"}
             << QStringLiteral("tovrila: file://far/a.txt — не файл этого компьютера");
