@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -88,6 +89,12 @@ bool Serialize(const QVariantMap &values, QByteArray &bytes)
 bool ProgramSettings::Parse(const QByteArray &bytes, QVariantMap &values)
 {
     if (!OnlySettingsLines(bytes) || bytes.contains("@Variant("))
+        return false;
+    // Qt reads the file as UTF-8 and writes back what it read: bytes of no UTF-8 would come back as
+    // replacement characters.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoded only when taken as a text
+    if (utf8.hasError())
         return false;
     const Scratch scratch;
     if (!scratch.Usable())
