@@ -92,7 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Qt's INI form gives a list of one back as its one string, which the list reads as that list.
     Require(now.take(QStringLiteral("recent/files")).toStringList() == files);
     old.remove(QStringLiteral("recent/files"));
-    Require(now == old);
+    // Qt's INI form gives a list back as a list of variants when one of its strings needed quoting; the
+    // values are the same strings.
+    Require(now.keys() == old.keys());
+    for (auto value = old.cbegin(); value != old.cend(); ++value) {
+        const QVariant &written = now.value(value.key());
+        const bool list =
+            value->typeId() == QMetaType::QStringList || value->typeId() == QMetaType::QVariantList;
+        Require(list ? written.toStringList() == value->toStringList() : written == *value);
+    }
     ProgramSettings reread;
     const RecentDesigns again(reread, disk);
     Require(again.Files() == files);
