@@ -1,13 +1,13 @@
 #include "app/BatchPrinter.h"
 
-#include "app/DesignThumbnail.h"
-#include "app/FormFile.h"
+#include "app/DesignForm.h"
 #include "app/FormPrinter.h"
-#include "app/UserTexts.h"
-#include "design/DesignPicture.h"
-#include "design/FileErrorReason.h"
+#include "disk/FileErrorReason.h"
+#include "model/CanopyDesign.h"
 #include "order/PdfDate.h"
-#include "window/CanopyDesign.h"
+#include "picture/BitmapFile.h"
+#include "shell/DesignPictureFile.h"
+#include "shell/UserTexts.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -33,8 +33,9 @@ BatchPrinter::BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureS
         localtime_r(&now, &formDate);
     }
     QFile picture(QStringLiteral(":/palette.bmp"));
-    if (picture.open(QIODevice::ReadOnly))
-        palette = picture.readAll();
+    const QByteArray bmp = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    palette = std::make_unique<BitmapFile>(
+        DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())}));
 }
 
 BatchPrinter::~BatchPrinter() = default;
@@ -42,16 +43,11 @@ BatchPrinter::~BatchPrinter() = default;
 std::string BatchPrinter::OpenDesign(const std::string &path)
 {
     design = std::make_unique<CCanopyDesign>();
-    design->SetPalettePicture({palette.constData(), static_cast<std::size_t>(palette.size())});
-    design->SamplePalette();
-    OrderDetails read = design->Details();
-    CCanopySet colours;
-    CanopyKind kind = -1;
-    if (const FileError error = disk.Open(path, read, colours, kind)) {
+    design->SetPalettePicture(*palette);
+    if (const FileError error = design->OpenFile(disk, path)) {
         design.reset();
         return FileErrorText(*error).toStdString();
     }
-    design->Load(kind, read, colours, path);
     return {};
 }
 
@@ -60,20 +56,13 @@ std::string BatchPrinter::WriteForm(const std::string &path)
     QPrinter printer(QPrinter::HighResolution);
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const auto print = [this](QPrinter &draft) {
-        return PrintFormOn(draft, design->Details(), design->Canopies(), design->ShownKind(), formDate);
-    };
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
-    return WriteFormFile(disk, printer, path, print, stamp).toStdString();
+    return WriteDesignForm(disk, printer, path, *design, formDate, stamp).toStdString();
 }
 
 std::string BatchPrinter::WritePicture(const std::string &path)
 {
-    const std::string png =
-        thumbnailSize > 0
-            ? DesignThumbnailPng(design->Surface(), design->ShownKind(), design->Canopies(), thumbnailSize)
-            : DesignPicturePng(design->Surface(), design->ShownKind(), design->Canopies(), pictureScale);
-    if (png.empty())
-        return FileErrorText(FileErrorReason::InputOutput).toStdString();
-    return FileErrorText(disk.Replace(path, png)).toStdString();
+    const FileError error = thumbnailSize > 0 ? WriteDesignThumbnail(disk, path, *design, thumbnailSize)
+                                              : WriteDesignPicture(disk, path, *design, pictureScale);
+    return FileErrorText(error).toStdString();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "design/BatchShell.h"
-#include "design/DesignDisk.h"
-
-#include <QByteArray>
+#include "batch/BatchShell.h"
+#include "disk/DesignDisk.h"
 
 #include <ctime>
 #include <memory>
 #include <optional>
 
 class CCanopyDesign;
+struct BitmapFile;
 
 // The shell of a command-line run, without a widget: each design is opened into an open design of its
 // own, made afresh so that nothing of one design (an order detail its file lacks) reaches the next, and
@@ -33,7 +32,8 @@ private:
     // One for the whole run, so each output folder is searched for leftovers of killed runs once.
     DesignDisk disk;
     std::unique_ptr<CCanopyDesign> design;
-    QByteArray palette;
+    // The palette picture, decoded once for the whole run.
+    std::unique_ptr<BitmapFile> palette;
     std::tm formDate{};
     bool dateFixed;
     int pictureScale;

@@ -1,6 +1,6 @@
 #include "app/BatchWorker.h"
 
-#include "app/UiLanguage.h"
+#include "shell/UiLanguage.h"
 
 BatchWorker::BatchWorker(const std::optional<std::tm> &fixedDate, int pictureScale)
     : application(argc, argv), printer(fixedDate, pictureScale)

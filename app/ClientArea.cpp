@@ -1,6 +1,6 @@
 #include "app/ClientArea.h"
 
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
 
 #include <QMouseEvent>
 #include <QPainter>

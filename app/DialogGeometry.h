@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RasterSurface.h"
-#include "window/DialogUnits.h"
+#include "model/DialogUnits.h"
 
 #include <QRect>
 

@@ -1,6 +1,6 @@
 #include "app/DialogSizes.h"
 
-#include "app/ProgramSettings.h"
+#include "shell/ProgramSettings.h"
 
 #include <QAction>
 #include <QCoreApplication>

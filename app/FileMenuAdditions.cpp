@@ -2,7 +2,7 @@
 
 #include "app/MainDlg.h"
 #include "app/RecentDesigns.h"
-#include "window/ClientLayout.h"
+#include "model/ClientLayout.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -38,8 +38,9 @@ std::optional<Arrow> ArrowOf(int key)
 
 } // namespace
 
-FocusArea::FocusArea(const Rect &area, Items items, QWidget *clientArea)
-    : QWidget(clientArea), items(std::move(items))
+FocusArea::FocusArea(const Rect &area, std::unique_ptr<const FocusRules> rules,
+                     std::function<QString(int item)> text, QWidget *clientArea)
+    : QWidget(clientArea), rules(std::move(rules)), text(std::move(text))
 {
     InstallFocusAreaAccessibility();
     setGeometry(area.left, area.top, area.right - area.left, area.bottom - area.top);
@@ -51,7 +52,7 @@ FocusArea::FocusArea(const Rect &area, Items items, QWidget *clientArea)
 
 int FocusArea::ItemCount() const
 {
-    return items.count ? std::max(items.count(), 0) : 0;
+    return std::max(rules->Count(), 0);
 }
 
 int FocusArea::FocusedItem() const
@@ -75,23 +76,23 @@ void FocusArea::SetFocusedItem(int item)
 
 QString FocusArea::ItemText(int item) const
 {
-    return item >= 0 && item < ItemCount() && items.text ? items.text(item) : QString();
+    return item >= 0 && item < ItemCount() && text ? text(item) : QString();
 }
 
 QRect FocusArea::ItemScreenRect(int item) const
 {
-    if (item < 0 || item >= ItemCount() || !items.markBounds || !parentWidget())
+    if (item < 0 || item >= ItemCount() || !parentWidget())
         return {};
-    const Rect r = items.markBounds(item);
+    const Rect r = rules->MarkBounds(item);
     return {parentWidget()->mapToGlobal(QPoint(r.left, r.top)), QSize(r.right - r.left, r.bottom - r.top)};
 }
 
 int FocusArea::ItemAtScreen(QPoint global) const
 {
-    if (!items.itemAt || !parentWidget())
+    if (!parentWidget())
         return -1;
     const QPoint p = parentWidget()->mapFromGlobal(global);
-    const int item = items.itemAt(p.x(), p.y());
+    const int item = rules->ItemAt(p.x(), p.y());
     return item >= 0 && item < ItemCount() ? item : -1;
 }
 
@@ -103,8 +104,8 @@ void FocusArea::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (const std::optional<Arrow> arrow = ArrowOf(event->key()); arrow && items.move) {
-        SetFocusedItem(items.move(item, *arrow));
+    if (const std::optional<Arrow> arrow = ArrowOf(event->key()); arrow) {
+        SetFocusedItem(rules->Move(item, *arrow));
         event->accept();
         return;
     }
@@ -112,10 +113,10 @@ void FocusArea::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         // A key held down picks once, as one click does.
-        if (event->isAutoRepeat() || !items.point)
+        if (event->isAutoRepeat())
             return;
-        const QPoint p = items.point(item);
-        emit picked(p.x(), p.y());
+        const FocusPoint p = rules->Point(item);
+        emit picked(p.x, p.y);
         // A fill names the panel's new fabric.
         Announce(QAccessible::NameChanged);
         return;
@@ -125,9 +126,8 @@ void FocusArea::keyPressEvent(QKeyEvent *event)
 
 void FocusArea::focusInEvent(QFocusEvent *event)
 {
-    if (items.entry)
-        if (const int item = items.entry(); item >= 0 && item < ItemCount())
-            focused = item;
+    if (const int item = rules->Entry(); item >= 0 && item < ItemCount())
+        focused = item;
     update();
     // The window tells screen readers of this widget's focus once this event has returned; the item is
     // told after that, so it is what they hear last.
@@ -146,9 +146,9 @@ void FocusArea::focusOutEvent(QFocusEvent *event)
 
 void FocusArea::UpdateMark(int item)
 {
-    if (item < 0 || !items.markBounds)
+    if (item < 0)
         return;
-    const Rect r = items.markBounds(item);
+    const Rect r = rules->MarkBounds(item);
     update(r.left - x(), r.top - y(), r.right - r.left, r.bottom - r.top);
 }
 
@@ -165,16 +165,16 @@ void FocusArea::Announce(QAccessible::Event what)
 void FocusArea::paintEvent(QPaintEvent *)
 {
     const int item = FocusedItem();
-    if (!hasFocus() || item < 0 || !items.markBounds || !items.onMark)
+    if (!hasFocus() || item < 0)
         return;
-    const Rect r = items.markBounds(item);
+    const Rect r = rules->MarkBounds(item);
     if (r.IsEmpty())
         return;
     QImage mark(r.right - r.left, r.bottom - r.top, QImage::Format_ARGB32_Premultiplied);
     mark.fill(Qt::transparent);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            if (items.onMark(item, x, y))
+            if (rules->OnMark(item, x, y))
                 mark.setPixel(x - r.left, y - r.top, MarkColour(x, y));
     QPainter painter(this);
     // On a scaled screen each pixel of the mark covers its square of device pixels, as the picture's do.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/RasterSurface.h"
-#include "window/KeyboardFocus.h"
+#include "model/FocusRules.h"
 
 #include <QAccessible>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -23,24 +24,9 @@ class FocusArea : public QWidget
 {
     Q_OBJECT
 public:
-    // What the owner says about the items; every point and rectangle is in client pixels.
-    struct Items {
-        std::function<int()> count;
-        std::function<int(int item, Arrow arrow)> move;
-        // Where a click picks the item.
-        std::function<QPoint(int item)> point;
-        std::function<QString(int item)> text;
-        // The smallest rectangle that holds the item's mark.
-        std::function<Rect(int item)> markBounds;
-        // Whether a pixel of that rectangle lies on the mark.
-        std::function<bool(int item, int x, int y)> onMark;
-        // The item under a client pixel, or -1.
-        std::function<int(int x, int y)> itemAt;
-        // The item that takes the focus when the area does; -1, or none given, keeps the last one.
-        std::function<int()> entry;
-    };
-
-    FocusArea(const Rect &area, Items items, QWidget *clientArea);
+    // The rules are the model's; `text` words an item for screen readers.
+    FocusArea(const Rect &area, std::unique_ptr<const FocusRules> rules,
+              std::function<QString(int item)> text, QWidget *clientArea);
 
     int ItemCount() const;
     // The focused item, whatever the area holds now (a tab change may leave fewer items than before);
@@ -67,6 +53,7 @@ private:
     void Announce(QAccessible::Event what);
     void UpdateMark(int item);
 
-    Items items;
+    std::unique_ptr<const FocusRules> rules;
+    std::function<QString(int item)> text;
     int focused = 0;
 };

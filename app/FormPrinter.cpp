@@ -1,7 +1,7 @@
 #include "app/FormPrinter.h"
 
-#include "app/PrinterPage.h"
 #include "order/OrderForm.h"
+#include "shell/PrinterPage.h"
 
 #include <QDir>
 #include <QFileInfo>

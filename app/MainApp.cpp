@@ -6,8 +6,8 @@
 #include "app/QtUserDialogs.h"
 #include "app/RecentDesigns.h"
 #include "app/RecoveryKeeper.h"
-#include "app/SurfaceDrawing.h"
-#include "app/UiLanguage.h"
+#include "shell/SurfaceDrawing.h"
+#include "shell/UiLanguage.h"
 
 #include <QTimer>
 

@@ -3,18 +3,18 @@
 #include "app/AboutDlg.h"
 #include "app/ClientArea.h"
 #include "app/ColorsFrame.h"
+#include "app/DesignForm.h"
 #include "app/DialogGeometry.h"
-#include "app/FormFile.h"
 #include "app/FormPrinter.h"
 #include "app/MenuKeys.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
-#include "app/SurfaceDrawing.h"
 #include "app/UserDialogs.h"
-#include "app/UserTexts.h"
-#include "design/DesignPicture.h"
-#include "design/FileErrorReason.h"
-#include "window/WindowColours.h"
+#include "disk/FileErrorReason.h"
+#include "model/WindowColours.h"
+#include "shell/DesignPictureFile.h"
+#include "shell/SurfaceDrawing.h"
+#include "shell/UserTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -461,18 +461,11 @@ void CMainDlg::OnFileOpen()
 
 QString CMainDlg::OpenDesign(const QString &path)
 {
-    design.SamplePalette();
-    // Read apart from the design, which takes it whole once the file proved to be one.
-    OrderDetails read = design.Details();
-    CCanopySet colours;
-    CanopyKind kind = -1;
-    const QString reason =
-        FileErrorText(disk->Open(QFile::encodeName(path).toStdString(), read, colours, kind));
+    const QString reason = FileErrorText(design.OpenFile(*disk, QFile::encodeName(path).toStdString()));
     if (!reason.isEmpty()) {
         ShowFileError(path, reason);
         return reason;
     }
-    design.Load(kind, read, colours, path.toStdString());
     dialogs.FileUsed(path);
     ShowDesign();
     emit designFileUsed(path);
@@ -526,8 +519,8 @@ void CMainDlg::OnFilePrint()
     const std::tm time = LocalNow();
     // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
-                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        const QString reason = WriteDesignForm(
+            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
         if (!reason.isEmpty())
             ShowFileError(printer.outputFileName(), reason);
         return;
@@ -576,8 +569,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
         return;
     const std::tm time = LocalNow();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteFormFile(*disk, printer, printer.outputFileName(),
-                                             [&](QPrinter &draft) { return PrintForm(draft, time); });
+        const QString reason = WriteDesignForm(
+            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
         // The preview stays open after a failure, so the user can print again from it.
         if (!reason.isEmpty()) {
             ShowFileError(printer.outputFileName(), reason);
@@ -591,9 +584,8 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
 
 QString CMainDlg::ExportPicture(const QString &path, int scale)
 {
-    const std::string png = DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale);
     const QString reason =
-        png.empty() ? FileErrorText(FileErrorReason::InputOutput) : WriteReplacing(path, png);
+        FileErrorText(WriteDesignPicture(*disk, QFile::encodeName(path).toStdString(), design, scale));
     if (!reason.isEmpty())
         ShowFileError(path, reason);
     return reason;

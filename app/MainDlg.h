@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SurfaceDrawing.h"
-#include "design/DesignDisk.h"
-#include "window/CanopyDesign.h"
-#include "window/ClientLayout.h"
+#include "disk/DesignDisk.h"
+#include "model/CanopyDesign.h"
+#include "model/ClientLayout.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -44,14 +44,6 @@ public:
     CanopyKind CurrentKind() const;
 
     CCanopyDesign &Design() { return design; }
-    // Some kind holds work that Exit would ask about.
-    bool IsModified() const { return !design.UnsavedKinds().empty(); }
-    bool MatchRibs() const { return design.MatchRibs(); }
-    bool PaletteSampled() const { return design.PaletteSampled(); }
-    COLORREF CurrentColour() const { return design.ColourInHand(); }
-    const CCanopySet &Canopies() const { return design.Canopies(); }
-    const OrderDetails &Details() const { return design.Details(); }
-    RasterSurface &Surface() { return design.Surface(); }
     QWidget *Client() const;
     QTabBar *TabCtrl() const { return tabCtrl; }
     QMenuBar *Menu() const { return menuBar; }
@@ -62,8 +54,6 @@ public:
     // What every file the window writes or reads goes through: its own, or one that the caller keeps
     // for longer than the window (a test's whose calls fail).
     void SetDisk(DesignDisk &shared) { disk = &shared; }
-    const CDesignHistory &History() const { return design.History(); }
-    bool Mirror() const { return design.Mirror(); }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
     QString ToolTipAt(QPoint p);
 

@@ -4,9 +4,9 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/MenuKeys.h"
-#include "app/UserTexts.h"
-#include "window/ClientLayout.h"
-#include "window/PanelDescription.h"
+#include "model/ClientLayout.h"
+#include "model/PanelDescription.h"
+#include "shell/UserTexts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // CMainDlg: the keyboard's way to the canopy and the palette, which take the focus after the controls,
-// and the menu bar's key. The moves and the marks are the core's (window/KeyboardFocus); the texts a
+// and the menu bar's key. The moves and the marks are the core's (model/KeyboardFocus); the texts a
 // screen reader hears are the tooltips'.
 #include "app/ClientArea.h"
 #include "app/FocusArea.h"
@@ -7,72 +7,33 @@
 #include "app/MenuKeys.h"
 #include "canopy/FabricPalette.h"
 #include "engine/PanelMap.h"
-#include "window/ClientLayout.h"
-#include "window/KeyboardFocus.h"
-#include "window/PanelDescription.h"
+#include "model/ClientLayout.h"
+#include "model/KeyboardFocus.h"
+#include "model/PanelDescription.h"
+#include "model/PanelFocus.h"
+#include "model/SwatchFocus.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
 
-namespace {
-
-// A swatch's mark is a frame on the white ground around it, one pixel of the swatch's edge included.
-constexpr int kSwatchMarkOutside = 2;
-constexpr int kSwatchMarkInside = 1;
-
-Rect Grown(const Rect &r, int by)
-{
-    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-bool Inside(const Rect &r, int x, int y)
-{
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
-} // namespace
-
 void CMainDlg::BuildFocusAreas()
 {
-    const auto shownView = [this] { return design.Canopies().View(design.ShownKind()); };
-    const auto seed = [shownView](int row) {
-        const FocusPoint p = SeedPoint(*shownView(), row);
-        return QPoint(p.x, p.y);
+    const auto pointText = [this](const FocusRules &rules) {
+        return [this, &rules](int item) {
+            const FocusPoint p = rules.Point(item);
+            return ToolTipAt(QPoint(p.x, p.y));
+        };
     };
-    FocusArea::Items canopy;
-    canopy.count = [shownView] { return shownView() ? shownView()->PanelCount() : 0; };
-    canopy.move = [shownView](int row, Arrow arrow) { return PanelInDirection(*shownView(), row, arrow); };
-    canopy.point = seed;
-    canopy.text = [this, seed](int row) { return ToolTipAt(seed(row)); };
-    canopy.markBounds = [this](int row) { return PanelBounds(design.PanelMap(design.ShownKind()), row); };
-    canopy.onMark = [this](int row, int x, int y) {
-        return OnPanelMark(design.PanelMap(design.ShownKind()), row, x, y);
-    };
-    canopy.itemAt = [this](int x, int y) { return design.PanelMap(design.ShownKind()).PanelAt(x, y); };
-    canopyFocus = new FocusArea(kDrawRect, std::move(canopy), clientArea);
+    auto panels = std::make_unique<PanelFocus>(design);
+    const auto panelText = pointText(*panels);
+    canopyFocus = new FocusArea(kDrawRect, std::move(panels), panelText, clientArea);
     canopyFocus->setObjectName(QStringLiteral("canopy"));
     canopyFocus->setAccessibleName(tr("Рисунок купола"));
 
-    FocusArea::Items palette;
-    palette.count = [] { return kPaletteRows; };
-    palette.move = [](int swatch, Arrow arrow) { return SwatchInDirection(swatch, arrow); };
-    palette.point = [](int swatch) {
-        return QPoint(FabricPalette[swatch].sampleX, FabricPalette[swatch].sampleY);
-    };
-    palette.text = [this](int swatch) {
-        return ToolTipAt(QPoint(FabricPalette[swatch].sampleX, FabricPalette[swatch].sampleY));
-    };
-    palette.markBounds = [](int swatch) { return Grown(SwatchBounds(swatch), kSwatchMarkOutside); };
-    palette.onMark = [](int swatch, int x, int y) {
-        const Rect box = SwatchBounds(swatch);
-        return Inside(Grown(box, kSwatchMarkOutside), x, y) && !Inside(Grown(box, -kSwatchMarkInside), x, y);
-    };
-    palette.itemAt = [](int x, int y) {
-        return Inside(kPaletteRect, x, y) ? SwatchAt(x - kPaletteRect.left, y - kPaletteRect.top) : -1;
-    };
     // The palette opens on the fabric in hand, as a group of choices opens on its choice.
-    palette.entry = [this] { return FindPaletteIndex(design.ColourInHand()); };
-    paletteFocus = new FocusArea(kPaletteRect, std::move(palette), clientArea);
+    auto swatches = std::make_unique<SwatchFocus>(design);
+    const auto swatchText = pointText(*swatches);
+    paletteFocus = new FocusArea(kPaletteRect, std::move(swatches), swatchText, clientArea);
     paletteFocus->setObjectName(QStringLiteral("palette"));
     paletteFocus->setAccessibleName(tr("Палитра тканей"));
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramSettings.h"
 #include "app/UserDialogs.h"
+#include "shell/ProgramSettings.h"
 
 // The real dialogs of the platform, each window-modal over its owner.
 class QtUserDialogs : public UserDialogs

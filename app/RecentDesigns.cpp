@@ -1,6 +1,6 @@
 #include "app/RecentDesigns.h"
 
-#include "app/ProgramSettings.h"
+#include "shell/ProgramSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

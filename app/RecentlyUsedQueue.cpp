@@ -1,6 +1,6 @@
 #include "app/RecentlyUsedQueue.h"
 
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RecentlyUsedXbel.h"
+#include "shell/RecentlyUsedXbel.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/MainDlg.h"
 #include "app/UserDialogs.h"
-#include "design/QuotedFileName.h"
+#include "batch/QuotedFileName.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/RecoveryStore.h"
+#include "model/RecoveryStore.h"
 
 #include <QObject>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "app/BatchPrinter.h"
 #include "app/BatchWorker.h"
-#include "app/CommandLine.h"
 #include "app/MainApp.h"
 #include "app/PlatformGuard.h"
-#include "app/PrivateRuntimeFolder.h"
-#include "app/UiLanguage.h"
-#include "app/UserTexts.h"
-#include "design/BatchRun.h"
-#include "design/FileErrorReason.h"
-#include "design/QuotedFileName.h"
+#include "batch/BatchRun.h"
+#include "batch/QuotedFileName.h"
+#include "disk/FileErrorReason.h"
+#include "shell/CommandLine.h"
+#include "shell/PrivateRuntimeFolder.h"
+#include "shell/UiLanguage.h"
+#include "shell/UserTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>

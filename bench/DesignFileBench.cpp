@@ -1,11 +1,11 @@
 #include "Ratios.h"
 #include "canopy/FabricPalette.h"
-#include "design/DesignDisk.h"
-#include "design/DesignFile.h"
-#include "design/FileInputBuffer.h"
-#include "design/PictureTexts.h"
-#include "design/PngEncoder.h"
+#include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
+#include "disk/FileInputBuffer.h"
 #include "engine/CanopySet.h"
+#include "picture/PictureTexts.h"
+#include "picture/PngEncoder.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -5,9 +5,9 @@
 #include "app/FileMenuAdditions.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
-#include "app/ProgramSettings.h"
 #include "app/RecentDesigns.h"
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
+#include "shell/ProgramSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "engine/CanopySet.h"
-#include "window/CanopyDesign.h"
-#include "window/ClientLayout.h"
-#include "window/ClientPainting.h"
+#include "model/CanopyDesign.h"
+#include "model/ClientLayout.h"
+#include "model/ClientPainting.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
 #include "canopy/FabricPalette.h"
-#include "design/PictureTexts.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
+#include "picture/PictureTexts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -91,7 +91,7 @@ void ColourEveryPanel(CMainDlg &window)
 {
     auto &client = static_cast<ClientArea &>(*window.Client());
     client.PaintPending();
-    const CCanopyView &view = *window.Canopies().View(kSevenCell);
+    const CCanopyView &view = *window.Design().Canopies().View(kSevenCell);
     for (int row = 0; row < view.PanelCount(); ++row) {
         const PaletteColor &fabric = FabricPalette[row % kPaletteRows];
         window.OnLButtonUp(fabric.sampleX, fabric.sampleY);
@@ -126,8 +126,8 @@ void ExportPictureThroughQt(benchmark::State &state)
     ColourEveryPanel(window);
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("wing.png"));
-    const RasterSurface &surface = window.Surface();
-    const std::vector<PictureText> texts = DesignPictureTexts(kSevenCell, window.Canopies());
+    const RasterSurface &surface = window.Design().Surface();
+    const std::vector<PictureText> texts = DesignPictureTexts(kSevenCell, window.Design().Canopies());
     for (auto _ : state) {
         const QImage shown(reinterpret_cast<const uchar *>(surface.Bits()), surface.Width(), surface.Height(),
                            surface.BytesPerLine(), QImage::Format_RGB32);

@@ -2,14 +2,15 @@
 # configures and builds a preset. Sourced, not run.
 
 TOVRILA_PACKAGES=(
-    cmake g++ clang libclang-rt-14-dev
+    cmake g++ clang libclang-rt-14-dev clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools libxkbcommon-dev libxcb1-dev
     libssl-dev zlib1g-dev libglib2.0-dev pkg-config
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck
     fonts-dejavu-core fonts-urw-base35
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
-    lintian help2man man-db locales tzdata xdg-utils libfile-mimeinfo-perl
+    lintian help2man man-db locales tzdata xdg-utils libfile-mimeinfo-perl hyperfine
+    build-essential debhelper devscripts autopkgtest ninja-build libglib2.0-dev pkgconf librsvg2-bin
     qt6-wayland sway wtype grim
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )

@@ -1,5 +1,5 @@
 #include "canopy/FabricPalette.h"
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"
 #include "engine/CanopySet.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "app/ProgramSettings.h"
 #include "app/RecentDesigns.h"
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
+#include "shell/ProgramSettings.h"
 
 #include <QDir>
 #include <QFile>

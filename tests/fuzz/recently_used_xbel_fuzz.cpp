@@ -1,5 +1,5 @@
-#include "app/RecentlyUsedXbel.h"
-#include "app/UserFileRead.h"
+#include "shell/RecentlyUsedXbel.h"
+#include "shell/UserFileRead.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "window/CanopyDesign.h"
-#include "window/RecoveryCopy.h"
+#include "model/CanopyDesign.h"
+#include "model/RecoveryCopy.h"
 
 #include <cstddef>
 #include <cstdint>

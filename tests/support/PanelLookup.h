@@ -3,17 +3,12 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopyView.h"
 #include "support/PanelRows.h"
-#include "window/ClientLayout.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
 // Panels and fabrics by the names the file uses, so tests read like the file.
-
-// Client point of a panel's seed.
-inline int SeedX(const PanelRecord &p) { return kOriginX + p.seedX; }
-inline int SeedY(const PanelRecord &p) { return kOriginY + p.seedY; }
 
 inline int RowNamed(const CCanopyView &view, std::string_view name)
 {

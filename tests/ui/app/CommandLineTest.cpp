@@ -1,6 +1,6 @@
-#include "app/CommandLine.h"
+#include "shell/CommandLine.h"
 
-#include "app/UiLanguage.h"
+#include "shell/UiLanguage.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "app/OptionsDlg.h"
 
-#include "app/SurfaceDrawing.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QApplication>
 #include <QClipboard>

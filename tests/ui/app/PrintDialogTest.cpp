@@ -92,15 +92,18 @@ private slots:
         QTest::newRow("design") << QStringLiteral("wings/arc wing.txt")
                                 << QStringLiteral("wings/arc wing.pdf") << false;
         // The print preview's own Print button asks from the preview, a dialog over the window.
-        QTest::newRow("design, from a dialog over its window") << QStringLiteral("wings/arc wing.txt")
-                                                               << QStringLiteral("wings/arc wing.pdf") << true;
-        QTest::newRow("no file, from a dialog over its window") << QString() << QStringLiteral("Canopy.pdf")
-                                                                << true;
+        QTest::newRow("design, from a dialog over its window")
+            << QStringLiteral("wings/arc wing.txt") << QStringLiteral("wings/arc wing.pdf") << true;
+        QTest::newRow("no file, from a dialog over its window")
+            << QString() << QStringLiteral("Canopy.pdf") << true;
         QTest::newRow("two dots") << QStringLiteral("wings/arc.wing.txt")
                                   << QStringLiteral("wings/arc.wing.pdf") << false;
-        QTest::newRow("no suffix") << QStringLiteral("wings/arcwing") << QStringLiteral("wings/arcwing.pdf") << false;
-        QTest::newRow("dot file") << QStringLiteral("wings/.txt") << QStringLiteral("wings/.txt.pdf") << false;
-        QTest::newRow("named pdf") << QStringLiteral("wings/arc.PDF") << QStringLiteral("wings/arc.PDF.pdf") << false;
+        QTest::newRow("no suffix") << QStringLiteral("wings/arcwing") << QStringLiteral("wings/arcwing.pdf")
+                                   << false;
+        QTest::newRow("dot file") << QStringLiteral("wings/.txt") << QStringLiteral("wings/.txt.pdf")
+                                  << false;
+        QTest::newRow("named pdf") << QStringLiteral("wings/arc.PDF") << QStringLiteral("wings/arc.PDF.pdf")
+                                   << false;
     }
 
     void proposesTheFormsFile()

@@ -1,4 +1,4 @@
-#include "app/PrinterPage.h"
+#include "shell/PrinterPage.h"
 
 #include <QFontInfo>
 #include <QImage>

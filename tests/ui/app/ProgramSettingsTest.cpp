@@ -1,4 +1,4 @@
-#include "app/ProgramSettings.h"
+#include "shell/ProgramSettings.h"
 
 #include "DesktopFileCases.h"
 
@@ -96,7 +96,7 @@ private slots:
         {
             QSettings earlier(File(), QSettings::IniFormat);
             earlier.setValue(kRecentKey, QStringList{"/home/user/купол, №2.txt", "/home/user/\"q\".txt"});
-            earlier.setValue(QStringLiteral("window/other"), 42);
+            earlier.setValue(QStringLiteral("model/other"), 42);
         }
         ProgramSettings settings;
         QCOMPARE(settings.Value(kRecentKey).toStringList(),
@@ -104,14 +104,14 @@ private slots:
         // Another run writes meanwhile; its value stays beside this run's.
         {
             QSettings other(File(), QSettings::IniFormat);
-            other.setValue(QStringLiteral("window/another"), QStringLiteral("kept"));
+            other.setValue(QStringLiteral("model/another"), QStringLiteral("kept"));
         }
         settings.SetValue(kFolderKey, QStringLiteral("/home/user/wings"));
         const QSettings after(File(), QSettings::IniFormat);
         QCOMPARE(after.status(), QSettings::NoError);
         QCOMPARE(after.value(kFolderKey).toString(), QStringLiteral("/home/user/wings"));
-        QCOMPARE(after.value(QStringLiteral("window/other")).toInt(), 42);
-        QCOMPARE(after.value(QStringLiteral("window/another")).toString(), QStringLiteral("kept"));
+        QCOMPARE(after.value(QStringLiteral("model/other")).toInt(), 42);
+        QCOMPARE(after.value(QStringLiteral("model/another")).toString(), QStringLiteral("kept"));
         QCOMPARE(after.value(kRecentKey).toStringList().size(), 2);
     }
 

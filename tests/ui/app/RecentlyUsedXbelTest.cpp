@@ -1,8 +1,8 @@
-#include "app/RecentlyUsedXbel.h"
+#include "shell/RecentlyUsedXbel.h"
 
 #include "DesktopFileCases.h"
 #include "OtherProgramsXbel.h"
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/BitmapFile.h"
+#include "picture/BitmapFile.h"
 
 #include <QBuffer>
 #include <QFile>

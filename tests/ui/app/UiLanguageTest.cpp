@@ -1,4 +1,4 @@
-#include "app/UiLanguage.h"
+#include "shell/UiLanguage.h"
 
 #include <QtTest>
 

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(frame.frameGeometry().size(), kFrameSize);
         QVERIFY(dlg.isVisible());
         QVERIFY(dialogs.asked.empty());
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         frame.close();
     }
 
@@ -227,9 +227,9 @@ private slots:
         QVERIFY(Show(dlg));
         dlg.OnColors();
         const QImage before = Render(dlg.ColorsFrame());
-        QVERIFY(!dlg.PaletteSampled());
+        QVERIFY(!dlg.Design().PaletteSampled());
         Click(dlg, 5, 5);
-        QVERIFY(dlg.PaletteSampled());
+        QVERIFY(dlg.Design().PaletteSampled());
         QCOMPARE(Render(dlg.ColorsFrame()), before);
         dlg.ColorsFrame().close();
     }

@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/AboutDlg.h"
 #include "app/OptionsDlg.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
 
 #include <QApplication>
 #include <QLabel>

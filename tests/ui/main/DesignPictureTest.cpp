@@ -1,11 +1,11 @@
 #include "MainWindowHarness.h"
 #include "app/BatchPrinter.h"
 #include "app/ClientArea.h"
-#include "design/BatchRun.h"
-#include "design/DesignFile.h"
-#include "design/PictureTexts.h"
+#include "batch/BatchRun.h"
+#include "designfile/DesignFile.h"
 #include "engine/CanopyView.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
+#include "picture/PictureTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,9 +168,10 @@ private slots:
         QCOMPARE(qAlpha(picture.pixel(picture.width() - 1, 0)), 0);
         // Two dozen colours: the file is indexed.
         QCOMPARE(PngColourType(path), 3);
-        const QString mismatch = PictureMismatch(picture, dlg.Surface(), *dlg.Canopies().View(kind), 4);
+        const QString mismatch =
+            PictureMismatch(picture, dlg.Design().Surface(), *dlg.Design().Canopies().View(kind), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        for (const PictureText &text : DesignPictureTexts(kind, dlg.Canopies()))
+        for (const PictureText &text : DesignPictureTexts(kind, dlg.Design().Canopies()))
             QCOMPARE(picture.text(QString::fromStdString(text.key)), QString::fromStdString(text.value));
         QCOMPARE(picture.text(QStringLiteral("Canopy")),
                  kind == kSevenCell ? QStringLiteral("7-cell canopy") : QStringLiteral("9-cell canopy"));
@@ -178,7 +179,7 @@ private slots:
                     .contains(kind == kSevenCell ? QStringLiteral("\n1T: RED\n")
                                                  : QStringLiteral("\n5T: TGR\n")));
         // Exporting is no change to the design.
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
     }
 
@@ -192,7 +193,7 @@ private slots:
         Colour(dlg, "RED", "1T");
         // Drawn once the click's paint is made, so that the export takes the gradient as shown.
         static_cast<ClientArea &>(*dlg.Client()).PaintPending();
-        RasterSurface &surface = dlg.Surface();
+        RasterSurface &surface = dlg.Design().Surface();
         // Inside a bottom panel, which is large enough for the square beside its seed.
         const QPoint inside = SeedPoint(dlg, kSevenCell, "4B") + QPoint(14, 0);
         for (int y = 0; y < 20; ++y)
@@ -211,7 +212,8 @@ private slots:
         QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
         const QPoint corner = (inside - QPoint(10, 10) - OutlineSpan(surface).topLeft()) * 4;
         QCOMPARE(picture.pixel(corner + QPoint(19 * 4, 19 * 4)), qRgb(19 * 12, 19 * 12, 77));
-        const QString mismatch = PictureMismatch(picture, surface, *dlg.Canopies().View(kSevenCell), 4);
+        const QString mismatch =
+            PictureMismatch(picture, surface, *dlg.Design().Canopies().View(kSevenCell), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QCOMPARE(picture.text(QStringLiteral("Canopy")), QStringLiteral("7-cell canopy"));
         QVERIFY(picture.text(QStringLiteral("Panels")).contains(QStringLiteral("\n1T: RED\n")));
@@ -290,7 +292,7 @@ private slots:
         const QImage fromWindow = ReadPicture(shown);
         const QImage fromFile = ReadPicture(made);
         QVERIFY(!fromFile.isNull());
-        QCOMPARE(fromFile.size(), OutlineSpan(dlg.Surface()).size() * scale);
+        QCOMPARE(fromFile.size(), OutlineSpan(dlg.Design().Surface()).size() * scale);
         QVERIFY(fromFile == fromWindow);
         QCOMPARE(fromFile.text(QStringLiteral("Panels")), fromWindow.text(QStringLiteral("Panels")));
     }
@@ -389,7 +391,7 @@ private slots:
         const QString form = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(form.contains(QStringLiteral("CANOPY: QUILLWING")), qPrintable(form));
         QVERIFY(form.contains(QStringLiteral("1T: RED")));
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
     }
 };
 

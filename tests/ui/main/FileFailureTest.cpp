@@ -1,8 +1,9 @@
 #include "MainWindowHarness.h"
 #include "app/FormFile.h"
-#include "design/DesignDisk.h"
-#include "design/DesignFile.h"
-#include "design/SaveTemporaries.h"
+#include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
+#include "disk/SaveTemporaries.h"
+#include "support/DeadPid.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,17 +100,6 @@ DiskCalls FailingCalls(Fails what)
         break;
     }
     return calls;
-}
-
-// A pid no process has: a child that has ended and been waited for.
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 // A small file system of its own, filled to the last byte; unmounted when the test ends.
@@ -252,7 +242,7 @@ private slots:
         Colour(dlg, "RED", "1T");
         dialogs.saveFiles.push_back(saved);
         dlg.OnFileSave();
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         const QString caption = dlg.windowTitle();
         const QStringList entries = Entries(folder);
         const QByteArray old = ReadAll(saved);
@@ -279,7 +269,7 @@ private slots:
         QCOMPARE(dialogs.asked[1].text, kErrorText);
         QCOMPARE(dialogs.asked[1].caption, kErrorCaption);
         QCOMPARE(dialogs.asked[1].detail, QFileInfo(target).fileName() + QStringLiteral(": ") + reason);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), caption + QLatin1Char('*'));
         QCOMPARE(Encoded(dlg), design);
         QVERIFY(!old.isEmpty());
@@ -467,7 +457,7 @@ private slots:
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
         QCOMPARE(dialogs.asked.back().detail, QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(Encoded(dlg), shown);
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
@@ -495,7 +485,7 @@ private slots:
         dlg.OnFileOpen();
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QCOMPARE(dlg.CurrentKind(), kNineCell);
-        QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Far"));
+        QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("Far"));
         QCOMPARE(PanelColour(dlg, kNineCell, "1T"), PictureColour("YEL"));
         QCOMPARE(PanelColour(dlg, kNineCell, "9B"), PictureColour("ORN"));
     }

@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "design/DesignDisk.h"
+#include "disk/DesignDisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,7 +129,8 @@ private slots:
         // The bytes each prompted kind would save, in the order of the prompts: the shown kind first.
         QList<QByteArray> shown;
         for (const CanopyKind kind : dlg.Design().UnsavedKinds())
-            shown << QByteArray::fromStdString(EncodeDesignFile(kind, dlg.Details(), dlg.Canopies()));
+            shown << QByteArray::fromStdString(
+                EncodeDesignFile(kind, dlg.Design().Details(), dlg.Design().Canopies()));
         const QByteArray before = Encoded(dlg);
         for (const bool answer : answers)
             dialogs.yesNo.push_back(answer);
@@ -160,15 +161,15 @@ private slots:
                 QCOMPARE(ReadAll(dir.filePath(saves[i])), failed ? QByteArray() : shown[i]);
         if (asksForFile) {
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - quill"));
-            QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Quillwing"));
+            QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("Quillwing"));
             QCOMPARE(PanelColour(dlg, kNineCell, "4T"), PictureColour("RED"));
         } else {
             // The Open is cancelled: the work it would have replaced is all there, still unsaved.
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
             QVERIFY(dlg.windowTitle().endsWith(QLatin1Char('*')));
             ClickTab(dlg, kSevenCell);
             QCOMPARE(Encoded(dlg), before);
-            QVERIFY(dlg.Details().name.empty());
+            QVERIFY(dlg.Design().Details().name.empty());
         }
     }
 

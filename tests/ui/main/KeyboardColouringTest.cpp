@@ -1,9 +1,9 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/DialogGeometry.h"
 #include "app/MainApp.h"
 #include "engine/PanelMap.h"
-#include "window/KeyboardFocus.h"
+#include "model/KeyboardFocus.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -70,7 +70,7 @@ QImage OutsideOf(QImage image, const QRect &rect)
 
 QImage WholeSurface(CMainDlg &dlg)
 {
-    RasterSurface &s = dlg.Surface();
+    RasterSurface &s = dlg.Design().Surface();
     return QImage(reinterpret_cast<const uchar *>(s.Bits()), s.Width(), s.Height(), s.BytesPerLine(),
                   QImage::Format_RGB32)
         .copy();
@@ -145,7 +145,7 @@ private slots:
             if (ribs) {
                 TabTo(QStringLiteral("1033"));
                 Key(Qt::Key_Space);
-                QVERIFY(dlg.MatchRibs());
+                QVERIFY(dlg.Design().MatchRibs());
             }
             if (mirror)
                 MenuItem(dlg, kCmdMirror)->trigger();
@@ -156,9 +156,9 @@ private slots:
             Key(Qt::Key_Down);
             Key(Qt::Key_Right, Qt::NoModifier, 5);
             Key(Qt::Key_Space);
-            QCOMPARE(dlg.CurrentColour(), PictureColour("RED"));
-            QVERIFY(dlg.PaletteSampled());
-            QVERIFY(!dlg.IsModified());
+            QCOMPARE(dlg.Design().ColourInHand(), PictureColour("RED"));
+            QVERIFY(dlg.Design().PaletteSampled());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
             // The canopy stands before the palette; its focus starts on the first top panel, 1T, and
             // cell 3 is two to the right, over the rib between.
             Key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -214,7 +214,7 @@ private slots:
             QCOMPARE(WholeSurface(dlg), surface);
             QCOMPARE(Encoded(dlg), bytes);
             const CPanelMap &map = dlg.Design().PanelMap(kSevenCell);
-            const int row = FindRowNamed(*dlg.Canopies().View(kSevenCell), "3T");
+            const int row = FindRowNamed(*dlg.Design().Canopies().View(kSevenCell), "3T");
             int black = 0, white = 0;
             for (int y = 0; y < surface.height(); ++y)
                 for (int x = 0; x < surface.width(); ++x) {
@@ -265,7 +265,7 @@ private slots:
             TabTo(QStringLiteral("palette"));
             Key(Qt::Key_Left);
             Key(Qt::Key_Return);
-            QCOMPARE(dlg.CurrentColour(), PictureColour("JAD"));
+            QCOMPARE(dlg.Design().ColourInHand(), PictureColour("JAD"));
             Key(Qt::Key_Backtab, Qt::ShiftModifier);
             Key(Qt::Key_Enter, Qt::KeypadModifier);
             QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("JAD"));
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(list->role(), QAccessible::List);
             QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Рисунок купола"));
             QCOMPARE(list->childCount(), 32);
-            const int row = FindRowNamed(*dlg.Canopies().View(kSevenCell), "3T");
+            const int row = FindRowNamed(*dlg.Design().Canopies().View(kSevenCell), "3T");
             QCOMPARE(list->indexOfChild(list->focusChild()), row);
             QCOMPARE(list->child(row), list->focusChild());
             QCOMPARE(list->child(row)->parent(), list);

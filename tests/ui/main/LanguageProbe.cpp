@@ -3,12 +3,12 @@
 // controls, a swatch's tooltip, the Options dialog's title and labels, and a button of Qt's own. Then
 // it ends the run. The language tests run it as a child process, since the desktop's language is read
 // once per process.
-#include "app/CommandLine.h"
 #include "app/FileMenuAdditions.h"
 #include "app/MainApp.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
-#include "app/UiLanguage.h"
+#include "shell/CommandLine.h"
+#include "shell/UiLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "MainWindowHarness.h"
 #include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
-#include "app/ProgramSettings.h"
 #include "app/RecentDesigns.h"
-#include "app/UiLanguage.h"
+#include "shell/ProgramSettings.h"
+#include "shell/UiLanguage.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -265,7 +265,7 @@ private slots:
         for (const QAbstractButton *b : dlg.findChildren<QAbstractButton *>())
             texts << b->text();
         for (const CanopyKind kind : {kSevenCell, kNineCell}) {
-            const CCanopyView &view = *dlg.Canopies().View(kind);
+            const CCanopyView &view = *dlg.Design().Canopies().View(kind);
             ClickTab(dlg, kind);
             for (int row = 0; row < view.PanelCount(); ++row) {
                 const QString tip = dlg.ToolTipAt(SeedPoint(view, row));

@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(dialogs.asked.front().text, QStringLiteral("CAboutDlg"));
         QCOMPARE(owner, &dlg);
         QCOMPARE(title, QStringLiteral("О программе"));
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         QVERIFY(dlg.isVisible());
     }
 };

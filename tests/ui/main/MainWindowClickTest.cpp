@@ -1,6 +1,6 @@
 #include "MainWindowHarness.h"
 #include "app/ClientArea.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@ QImage DrawingArea(const RasterSurface &s)
 QStringList PanelsInTable(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 {
     QStringList names;
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     for (int row = 0; row < view.PanelCount(); ++row)
         if (view.Panel(row).colour == colour)
             names << QString::fromLatin1(view.Panel(row).name);
@@ -38,7 +38,7 @@ QStringList PanelsInTable(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 QStringList PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 {
     QStringList names;
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     for (int row = 0; row < view.PanelCount(); ++row)
         if (ShownAt(dlg, SeedPoint(view, row)) == colour)
             names << QString::fromLatin1(view.Panel(row).name);
@@ -70,11 +70,11 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        QVERIFY(!dlg.PaletteSampled());
+        QVERIFY(!dlg.Design().PaletteSampled());
         // Before sampling the rows hold their defaults, which the picture does not show.
         QCOMPARE(FabricPalette[16].colour, MakeColour(255, 0, 0));
         Click(dlg, point);
-        QVERIFY(dlg.PaletteSampled());
+        QVERIFY(dlg.Design().PaletteSampled());
         for (int i = 0; i < kPaletteRows; ++i)
             QCOMPARE(FabricPalette[i].colour, kSwatches[i].picture);
         QCOMPARE(FabricPalette[kPaletteRows].colour, CLR_INVALID);
@@ -87,9 +87,9 @@ private slots:
         // design has drawn before any paint.
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        QCOMPARE(dlg.Surface().GetPixel(196, 300), PictureColour("RED"));
+        QCOMPARE(dlg.Design().Surface().GetPixel(196, 300), PictureColour("RED"));
         dlg.OnLButtonUp(5, 5);
-        QVERIFY(dlg.PaletteSampled());
+        QVERIFY(dlg.Design().PaletteSampled());
         for (int i = 0; i < kPaletteRows; ++i)
             QCOMPARE(FabricPalette[i].colour, kSwatches[i].picture);
     }
@@ -106,13 +106,13 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        const QImage before = Pixels(dlg.Surface());
+        const QImage before = Pixels(dlg.Design().Surface());
         for (const QPoint p : {SwatchPoint("RED"), SeedPoint(dlg, kSevenCell, "1T")})
             QTest::mouseClick(dlg.Client(), Qt::MouseButton(button), Qt::NoModifier, p);
-        QVERIFY(!dlg.PaletteSampled());
-        QCOMPARE(dlg.CurrentColour(), kWhite);
-        QVERIFY(!dlg.IsModified());
-        QCOMPARE(Pixels(dlg.Surface()), before);
+        QVERIFY(!dlg.Design().PaletteSampled());
+        QCOMPARE(dlg.Design().ColourInHand(), kWhite);
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
+        QCOMPARE(Pixels(dlg.Design().Surface()), before);
     }
 
     void sampledPaletteStaysWhenThePictureChanges()
@@ -121,11 +121,11 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Click(dlg, 5, 5);
-        QVERIFY(dlg.PaletteSampled());
+        QVERIFY(dlg.Design().PaletteSampled());
         // Sampling happens once: a later release reads the colours in hand, not the table.
-        dlg.Surface().SetPixel(196, 300, MakeColour(1, 2, 3));
+        dlg.Design().Surface().SetPixel(196, 300, MakeColour(1, 2, 3));
         Click(dlg, 196, 300);
-        QCOMPARE(dlg.CurrentColour(), MakeColour(1, 2, 3));
+        QCOMPARE(dlg.Design().ColourInHand(), MakeColour(1, 2, 3));
         QCOMPARE(FabricPalette[16].colour, PictureColour("RED"));
     }
 
@@ -165,16 +165,16 @@ private slots:
         QCOMPARE(dlg.CurrentKind(), kind);
         if (matchRibs)
             ClickMatchRibs(dlg);
-        QCOMPARE(dlg.MatchRibs(), matchRibs);
+        QCOMPARE(dlg.Design().MatchRibs(), matchRibs);
         QCOMPARE(MatchRibsBox(dlg)->isChecked(), matchRibs);
 
         Click(dlg, SwatchPoint("RED"));
         const COLORREF red = PictureColour("RED");
-        QCOMPARE(dlg.CurrentColour(), red);
-        QVERIFY(!dlg.IsModified());
+        QCOMPARE(dlg.Design().ColourInHand(), red);
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         Click(dlg, SeedPoint(dlg, kind, panel.toLatin1().constData()));
 
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         coloured.sort();
         QStringList onScreen = PanelsOnScreen(dlg, kind, red);
         QStringList inTable = PanelsInTable(dlg, kind, red);
@@ -183,15 +183,15 @@ private slots:
         QCOMPARE(onScreen, coloured);
         // The table follows the screen after every accepted click.
         QCOMPARE(inTable, coloured);
-        const int panels = dlg.Canopies().View(kind)->PanelCount();
+        const int panels = dlg.Design().Canopies().View(kind)->PanelCount();
         QCOMPARE(PanelsInTable(dlg, kind, kWhite).size(), panels - coloured.size());
         QCOMPARE(PanelsOnScreen(dlg, kind, kWhite).size(), panels - coloured.size());
         const CanopyKind other = 1 - kind;
-        QCOMPARE(PanelsInTable(dlg, other, kWhite).size(), dlg.Canopies().View(other)->PanelCount());
+        QCOMPARE(PanelsInTable(dlg, other, kWhite).size(), dlg.Design().Canopies().View(other)->PanelCount());
         // What the window shows after its next paint is what the click drew.
-        const QImage drawn = DrawingArea(dlg.Surface());
+        const QImage drawn = DrawingArea(dlg.Design().Surface());
         dlg.Client()->repaint();
-        QCOMPARE(DrawingArea(dlg.Surface()), drawn);
+        QCOMPARE(DrawingArea(dlg.Design().Surface()), drawn);
     }
 
     void secondFillOfTheCellFromAnotherPanelKeepsTableAndScreenEqual()
@@ -235,14 +235,14 @@ private slots:
         QVERIFY(Show(dlg));
         Click(dlg, SwatchPoint("RED"));
         dlg.Client()->repaint();
-        const QImage before = Pixels(dlg.Surface());
+        const QImage before = Pixels(dlg.Design().Surface());
         Click(dlg, point);
-        QVERIFY(!dlg.IsModified());
-        QCOMPARE(dlg.CurrentColour(), PictureColour("RED"));
-        QCOMPARE(Pixels(dlg.Surface()), before);
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
+        QCOMPARE(dlg.Design().ColourInHand(), PictureColour("RED"));
+        QCOMPARE(Pixels(dlg.Design().Surface()), before);
         QCOMPARE(PanelsInTable(dlg, kSevenCell, kWhite).size(), 32);
         dlg.Client()->repaint();
-        QCOMPARE(Pixels(dlg.Surface()), before);
+        QCOMPARE(Pixels(dlg.Design().Surface()), before);
     }
 
     void paletteReleases_data()
@@ -274,15 +274,15 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Click(dlg, SwatchPoint("YEL"));
-        QCOMPARE(dlg.CurrentColour(), PictureColour("YEL"));
+        QCOMPARE(dlg.Design().ColourInHand(), PictureColour("YEL"));
         Click(dlg, point);
         const COLORREF expected = taken.isEmpty() ? PictureColour("YEL") : PictureColour(qPrintable(taken));
-        QCOMPARE(dlg.CurrentColour(), expected);
-        QVERIFY(!dlg.IsModified());
+        QCOMPARE(dlg.Design().ColourInHand(), expected);
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         Settle();
         dlg.Client()->repaint();
-        QCOMPARE(dlg.Surface().GetPixel(20, 240), expected);
-        QCOMPARE(dlg.Surface().GetPixel(280, 245), expected);
+        QCOMPARE(dlg.Design().Surface().GetPixel(20, 240), expected);
+        QCOMPARE(dlg.Design().Surface().GetPixel(280, 245), expected);
     }
 
     void swatchShowsTheColourInHandWithItsNameInTheInverseColour()
@@ -294,8 +294,8 @@ private slots:
         Settle();
         dlg.Client()->repaint();
         const COLORREF navy = PictureColour("NBL");
-        QCOMPARE(dlg.CurrentColour(), navy);
-        const RasterSurface &s = dlg.Surface();
+        QCOMPARE(dlg.Design().ColourInHand(), navy);
+        const RasterSurface &s = dlg.Design().Surface();
         // Light text on the dark fill, centred; the fill elsewhere.
         int light = 0, other = 0;
         for (int y = 232; y < 248; ++y) {
@@ -322,13 +322,13 @@ private slots:
         Settle();
         dlg.Client()->repaint();
         // A paint nobody asked for leaves the surface as it is; a repaint of the swatch restores it.
-        dlg.Surface().SetPixel(20, 240, kBlack);
+        dlg.Design().Surface().SetPixel(20, 240, kBlack);
         dlg.Client()->repaint();
-        QCOMPARE(dlg.Surface().GetPixel(20, 240), kBlack);
+        QCOMPARE(dlg.Design().Surface().GetPixel(20, 240), kBlack);
         Click(dlg, 40, 271);
         Settle();
         dlg.Client()->repaint();
-        QCOMPARE(dlg.Surface().GetPixel(20, 240), PictureColour("RED"));
+        QCOMPARE(dlg.Design().Surface().GetPixel(20, 240), PictureColour("RED"));
     }
 
     void swatchAndLegendPaintAsANewWindowDoes()
@@ -336,10 +336,10 @@ private slots:
         // The swatch and the legend are kept between paints: after colours come and go, a paint of the
         // whole erased window equals that of a window that only ever had the last colour.
         const auto erasedPaint = [](CMainDlg &dlg) {
-            dlg.Surface().FillRect({0, 0, 677, 345}, kBlack);
+            dlg.Design().Surface().FillRect({0, 0, 677, 345}, kBlack);
             static_cast<ClientArea *>(dlg.Client())->Invalidate({0, 0, 677, 345}, true);
             dlg.Client()->repaint();
-            return Pixels(dlg.Surface()).copy(0, 225, 677, 95);
+            return Pixels(dlg.Design().Surface()).copy(0, 225, 677, 95);
         };
         ScriptedDialogs dialogs;
         CMainDlg used(dialogs);
@@ -354,7 +354,7 @@ private slots:
         Click(fresh, SwatchPoint("NBL"));
         Settle();
         QCOMPARE(erasedPaint(used), erasedPaint(fresh));
-        QCOMPARE(used.Surface().GetPixel(20, 240), PictureColour("NBL"));
+        QCOMPARE(used.Design().Surface().GetPixel(20, 240), PictureColour("NBL"));
     }
 
     void unmatchedColourInHandShowsTheFirstRowsName()
@@ -365,18 +365,18 @@ private slots:
         Click(dlg, 5, 5);
         // A colour that matches no row, put under a release in the picture.
         const COLORREF odd = MakeColour(128, 255, 128);
-        dlg.Surface().SetPixel(100, 271, odd);
+        dlg.Design().Surface().SetPixel(100, 271, odd);
         Click(dlg, 100, 271);
-        QCOMPARE(dlg.CurrentColour(), odd);
+        QCOMPARE(dlg.Design().ColourInHand(), odd);
         QCOMPARE(FindPaletteIndex(odd), -1);
         Settle();
         dlg.Client()->repaint();
-        const QImage unmatched = Pixels(dlg.Surface()).copy(12, 232, 281, 16);
+        const QImage unmatched = Pixels(dlg.Design().Surface()).copy(12, 232, 281, 16);
         // The name drawn is row 0's: the same letters as for blackberry, in the same place.
         Click(dlg, SwatchPoint("BBY"));
         Settle();
         dlg.Client()->repaint();
-        const QImage blackberry = Pixels(dlg.Surface()).copy(12, 232, 281, 16);
+        const QImage blackberry = Pixels(dlg.Design().Surface()).copy(12, 232, 281, 16);
         int differentShape = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 281; ++x) {
@@ -403,7 +403,7 @@ private slots:
         Colour(dlg, "RED", "1T");
         ClickTab(dlg, kNineCell);
         Colour(dlg, "GOL", "5T");
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         const COLORREF red = PictureColour("RED");
         const COLORREF gold = PictureColour("GOL");
         QCOMPARE(PanelsInTable(dlg, kNineCell, gold).size(), 4);
@@ -412,12 +412,12 @@ private slots:
             MenuItem(dlg, 57600)->trigger();
         else
             ClickButton(dlg, 1005);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.CurrentKind(), kNineCell);
         QCOMPARE(PanelsInTable(dlg, kNineCell, kWhite).size(), 40);
         QCOMPARE(PanelsInTable(dlg, kSevenCell, red).size(), 5);
-        QCOMPARE(dlg.CurrentColour(), gold);
-        QVERIFY(dlg.MatchRibs());
+        QCOMPARE(dlg.Design().ColourInHand(), gold);
+        QVERIFY(dlg.Design().MatchRibs());
         Settle();
         dlg.Client()->repaint();
         QCOMPARE(PanelsOnScreen(dlg, kNineCell, kWhite).size(), 40);
@@ -425,7 +425,7 @@ private slots:
         ClickTab(dlg, kSevenCell);
         dlg.Client()->repaint();
         QCOMPARE(PanelsOnScreen(dlg, kSevenCell, red).size(), 5);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
     }
 
     void tabsKeepEachKindsColours()
@@ -434,22 +434,22 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "2T");
-        const QImage sevenCell = DrawingArea(dlg.Surface());
+        const QImage sevenCell = DrawingArea(dlg.Design().Surface());
         ClickTab(dlg, kNineCell);
         dlg.Client()->repaint();
         QCOMPARE(dlg.CurrentKind(), kNineCell);
-        QVERIFY(DrawingArea(dlg.Surface()) != sevenCell);
+        QVERIFY(DrawingArea(dlg.Design().Surface()) != sevenCell);
         QCOMPARE(PanelsOnScreen(dlg, kNineCell, kWhite).size(), 40);
         Colour(dlg, "JAD", "SL");
-        const QImage nineCell = DrawingArea(dlg.Surface());
+        const QImage nineCell = DrawingArea(dlg.Design().Surface());
 
         ClickTab(dlg, kSevenCell);
         dlg.Client()->repaint();
-        QCOMPARE(DrawingArea(dlg.Surface()), sevenCell);
+        QCOMPARE(DrawingArea(dlg.Design().Surface()), sevenCell);
         QCOMPARE(PanelsOnScreen(dlg, kSevenCell, PictureColour("RED")), QStringList{"2T"});
         ClickTab(dlg, kNineCell);
         dlg.Client()->repaint();
-        QCOMPARE(DrawingArea(dlg.Surface()), nineCell);
+        QCOMPARE(DrawingArea(dlg.Design().Surface()), nineCell);
         QCOMPARE(PanelColour(dlg, kNineCell, "SL"), PictureColour("JAD"));
         QCOMPARE(PanelColour(dlg, kSevenCell, "2T"), PictureColour("RED"));
     }
@@ -493,7 +493,7 @@ private slots:
         for (const int tab : {1, 0, 1}) {
             ClickTab(dlg, tab);
             QCOMPARE(dlg.CurrentKind(), tab);
-            QCOMPARE(dlg.IsModified(), filled);
+            QCOMPARE(!dlg.Design().UnsavedKinds().empty(), filled);
         }
     }
 
@@ -504,16 +504,16 @@ private slots:
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         QCOMPARE(PanelsInTable(dlg, kSevenCell, PictureColour("RED")), QStringList{"1T"});
-        const QImage drawn = DrawingArea(dlg.Surface());
+        const QImage drawn = DrawingArea(dlg.Design().Surface());
         for (const bool on : {true, false, true}) {
             ClickMatchRibs(dlg);
-            QCOMPARE(dlg.MatchRibs(), on);
+            QCOMPARE(dlg.Design().MatchRibs(), on);
             QCOMPARE(MatchRibsBox(dlg)->isChecked(), on);
             Settle();
             dlg.Client()->repaint();
-            QCOMPARE(DrawingArea(dlg.Surface()), drawn);
+            QCOMPARE(DrawingArea(dlg.Design().Surface()), drawn);
             QCOMPARE(PanelsInTable(dlg, kSevenCell, PictureColour("RED")), QStringList{"1T"});
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
         }
         // Only the next fill follows the flag.
         Colour(dlg, "YEL", "2B");

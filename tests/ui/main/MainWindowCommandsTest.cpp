@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
-#include "window/WindowColours.h"
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -29,7 +29,7 @@ constexpr int kStillRunning = -7;
 QList<COLORREF> TableColours(CMainDlg &dlg, CanopyKind kind)
 {
     QList<COLORREF> colours;
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     for (int row = 0; row < view.PanelCount(); ++row)
         colours << view.Panel(row).colour;
     return colours;
@@ -193,7 +193,7 @@ private slots:
         const bool modified = answer != Answer::None;
         if (modified)
             Colour(dlg, "RED", "1T");
-        QCOMPARE(dlg.IsModified(), modified);
+        QCOMPARE(!dlg.Design().UnsavedKinds().empty(), modified);
         const QByteArray design = Encoded(dlg);
         switch (answer) {
         case Answer::None:
@@ -239,7 +239,7 @@ private slots:
         }
         if (!ends) {
             // The design is kept as it was, still marked as changed, and the caption says so.
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
             QCOMPARE(Encoded(dlg), design);
             QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(dialogs.asked.empty());
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), kStillRunning);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), kWhite);
 
         Button(dlg, 1012)->setFocus();
@@ -300,7 +300,7 @@ private slots:
         MenuItem(dlg, 57603)->trigger();
         QCOMPARE(dialogs.Count(Kind::SaveFile), 1);
         QCOMPARE(dialogs.Count(Kind::Message), 0);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(Encoded(dlg), design);
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -315,7 +315,7 @@ private slots:
         dialogs.saveFiles = {QString(), dir.filePath(QStringLiteral("white.txt"))};
         dlg.OnFileSave();
         dlg.OnFileSave();
-        QVERIFY(!dlg.PaletteSampled());
+        QVERIFY(!dlg.Design().PaletteSampled());
         QCOMPARE(FabricPalette[16].colour, MakeColour(255, 0, 0));
         // White is the one colour whose default and picture colours agree.
         QVERIFY(ReadAll(dir.filePath(QStringLiteral("white.txt"))).contains("\r\n1T: WHT\r\n"));
@@ -356,7 +356,7 @@ private slots:
         MenuItem(dlg, 57603)->trigger();
 
         QCOMPARE(dialogs.Count(Kind::Message), 0);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), caption);
         QCOMPARE(dlg.CurrentKind(), kind);
         const QByteArray bytes = ReadAll(path);
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(int(dialogs.asked[1].kind), int(Kind::Message));
         QCOMPARE(dialogs.asked[1].text, kErrorText);
         QCOMPARE(dialogs.asked[1].caption, kErrorCaption);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - first*"));
         QCOMPARE(Encoded(dlg), design);
         QCOMPARE(QFileInfo::exists(path), existed);
@@ -447,11 +447,11 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        QVERIFY(!dlg.PaletteSampled());
+        QVERIFY(!dlg.Design().PaletteSampled());
         dialogs.openFiles.push_back(QString());
         MenuItem(dlg, 32773)->trigger();
         QCOMPARE(dialogs.Count(Kind::OpenFile), 1);
-        QVERIFY(dlg.PaletteSampled());
+        QVERIFY(dlg.Design().PaletteSampled());
         for (int i = 0; i < kPaletteRows; ++i)
             QCOMPARE(FabricPalette[i].colour, kSwatches[i].picture);
     }
@@ -469,7 +469,7 @@ private slots:
         dialogs.openFiles.push_back(QString());
         dlg.OnFileOpen();
         QCOMPARE(dialogs.Count(Kind::Message), 0);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(Encoded(dlg), design);
         QCOMPARE(dlg.CurrentKind(), kSevenCell);
@@ -508,7 +508,7 @@ private slots:
         ClickTab(dlg, kNineCell);
         Colour(dlg, "RED", "1T");
         EditDetails(dlg, [](OrderDetails &d) { d = {"Keep", "150", "Dacron ", "Soft", "note", 2, 3}; });
-        const OrderDetails details = dlg.Details();
+        const OrderDetails details = dlg.Design().Details();
         const QList<COLORREF> seven = TableColours(dlg, kSevenCell);
         const QList<COLORREF> nine = TableColours(dlg, kNineCell);
         // Open asks first about the work it would replace; the work stays unsaved.
@@ -520,10 +520,10 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 1);
         QCOMPARE(dialogs.asked.back().text, kErrorText);
         QCOMPARE(dialogs.asked.back().caption, kErrorCaption);
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
         QCOMPARE(dlg.CurrentKind(), kNineCell);
-        QVERIFY(dlg.Details() == details);
+        QVERIFY(dlg.Design().Details() == details);
         QCOMPARE(TableColours(dlg, kSevenCell), seven);
         QCOMPARE(TableColours(dlg, kNineCell), nine);
         Settle();
@@ -570,7 +570,7 @@ private slots:
         // The seven-cell colours are still to be saved; the nine-cell kind is what its file holds.
         QCOMPARE(dlg.Design().UnsavedKinds(), std::vector<CanopyKind>{kSevenCell});
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - nine"));
-        const OrderDetails &d = dlg.Details();
+        const OrderDetails &d = dlg.Design().Details();
         QCOMPARE(QByteArray::fromStdString(d.name), QByteArray("Velmora"));
         QCOMPARE(QByteArray::fromStdString(d.size), QByteArray("170"));
         QCOMPARE(QByteArray::fromStdString(d.links), QByteArray("Soft "));
@@ -581,7 +581,7 @@ private slots:
         QCOMPARE(TableColours(dlg, kSevenCell), seven);
 
         // The table holds the file's colours as the screen showed the swatches.
-        const CCanopyView &view = *dlg.Canopies().View(kNineCell);
+        const CCanopyView &view = *dlg.Design().Canopies().View(kNineCell);
         const auto expected = [&](int row) {
             const QByteArray name = view.Panel(row).name;
             return name == "1T" ? PictureColour("YEL") : name == "SL" ? PictureColour("RBL") : kWhite;
@@ -634,7 +634,9 @@ private slots:
             ClickMatchRibs(dlg);
             Colour(dlg, "NBL", "4T");
             Colour(dlg, "SIL", "SL");
-            EditDetails(dlg, [](OrderDetails &d) { d = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2}; });
+            EditDetails(dlg, [](OrderDetails &d) {
+                d = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2};
+            });
             dialogs.saveFiles.push_back(path);
             dlg.OnFileSave();
             saved = Encoded(dlg);
@@ -646,7 +648,7 @@ private slots:
         dialogs.openFiles.push_back(path);
         dlg.OnFileOpen();
         QCOMPARE(dlg.CurrentKind(), kNineCell);
-        QCOMPARE(QByteArray::fromStdString(dlg.Details().comment), QByteArray("two\r\nlines"));
+        QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().comment), QByteArray("two\r\nlines"));
         QCOMPARE(PanelColour(dlg, kNineCell, "4B"), PictureColour("NBL"));
         QCOMPARE(PanelColour(dlg, kNineCell, "SL"), PictureColour("SIL"));
         // The list positions are not in the file; the rest writes back byte for byte.
@@ -707,10 +709,10 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         if (before)
             Colour(dlg, "RED", "SL");
-        QCOMPARE(dlg.IsModified(), before);
+        QCOMPARE(!dlg.Design().UnsavedKinds().empty(), before);
 
         switch (action) {
         case Action::AcceptedFill:
@@ -784,7 +786,7 @@ private slots:
         Settle();
         QCOMPARE(dialogs.unscripted, 0);
         QVERIFY(dialogs.AllAnswersUsed());
-        QCOMPARE(dlg.IsModified(), after < 0 ? before : after == 1);
+        QCOMPARE(!dlg.Design().UnsavedKinds().empty(), after < 0 ? before : after == 1);
     }
 
     void optionsRunsTheOrderDetailsDialog()
@@ -797,7 +799,7 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Run), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("COptionsDlg"));
         // OK with nothing changed leaves nothing to save.
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
     }
 };
 

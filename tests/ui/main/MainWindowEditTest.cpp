@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -14,7 +14,7 @@ namespace {
 int PanelsOnScreen(CMainDlg &dlg, CanopyKind kind, COLORREF colour)
 {
     int count = 0;
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     for (int row = 0; row < view.PanelCount(); ++row)
         count += ShownAt(dlg, SeedPoint(view, row)) == colour ? 1 : 0;
     return count;
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdMirror)->isCheckable());
         QVERIFY(!MenuItem(dlg, kCmdMirror)->isChecked());
-        QVERIFY(!dlg.Mirror());
+        QVERIFY(!dlg.Design().Mirror());
     }
 
     void undoAndRedoTakeBackExactlyWhatTheClicksDid()
@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(Encoded(dlg), files[step - 1]);
             QCOMPARE(DrawingArea(dlg), pictures[step - 1]);
             // Back at the start there is nothing to save.
-            QCOMPARE(dlg.IsModified(), step > 1);
+            QCOMPARE(!dlg.Design().UnsavedKinds().empty(), step > 1);
         }
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kSevenCell, "1T")), kWhite);
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdRedo)->isEnabled());
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
         MenuItem(dlg, kCmdRedo)->trigger();
         MenuItem(dlg, kCmdRedo)->trigger();
         Settle();
@@ -220,9 +220,9 @@ private slots:
         } else {
             // The nine-cell canopy is white again, as it was before the file was opened.
             QCOMPARE(PanelsOnScreen(dlg, kNineCell, kWhite), 40);
-            QCOMPARE(dlg.Details().name, std::string());
+            QCOMPARE(dlg.Design().Details().name, std::string());
         }
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
         MenuItem(dlg, kCmdRedo)->trigger();
         Settle();
         QCOMPARE(Encoded(dlg), file1);
@@ -318,7 +318,7 @@ private slots:
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         MenuItem(dlg, kCmdMirror)->trigger();
-        QVERIFY(dlg.Mirror());
+        QVERIFY(dlg.Design().Mirror());
         Colour(dlg, "RED", "2T");
         Colour(dlg, "GOL", " 1R");
         QCOMPARE(PanelColour(dlg, kSevenCell, "3T"), PictureColour("RED"));
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(PanelColour(dlg, kSevenCell, "3T"), PictureColour("RED"));
 
         MenuItem(dlg, kCmdMirror)->trigger();
-        QVERIFY(!dlg.Mirror());
+        QVERIFY(!dlg.Design().Mirror());
         Colour(dlg, "NBL", "4B");
         QCOMPARE(PanelColour(dlg, kSevenCell, "5B"), kWhite);
     }
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(Show(dlg));
         for (const CanopyKind kind : {kSevenCell, kNineCell}) {
             ClickTab(dlg, kind);
-            const CCanopyView &view = *dlg.Canopies().View(kind);
+            const CCanopyView &view = *dlg.Design().Canopies().View(kind);
             for (int row = 0; row < view.PanelCount(); ++row) {
                 const QString name = QString::fromLatin1(view.Panel(row).name);
                 const QString text = dlg.ToolTipAt(SeedPoint(view, row));

@@ -4,7 +4,7 @@
 #include "app/MainDlg.h"
 #include "canopy/Colour.h"
 #include "canopy/FabricPalette.h"
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"
 #include "engine/CanopyView.h"
 #include "support/PaletteSnapshot.h"
 #include "support/PanelRows.h"
@@ -84,17 +84,17 @@ inline QPoint SeedPoint(const CCanopyView &view, int row)
 }
 inline QPoint SeedPoint(CMainDlg &dlg, CanopyKind kind, const char *name)
 {
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     return SeedPoint(view, FindRowNamed(view, name));
 }
 inline COLORREF PanelColour(CMainDlg &dlg, CanopyKind kind, const char *name)
 {
-    const CCanopyView &view = *dlg.Canopies().View(kind);
+    const CCanopyView &view = *dlg.Design().Canopies().View(kind);
     return view.Panel(FindRowNamed(view, name)).colour;
 }
 inline COLORREF ShownAt(CMainDlg &dlg, QPoint p)
 {
-    return dlg.Surface().GetPixel(p.x(), p.y());
+    return dlg.Design().Surface().GetPixel(p.x(), p.y());
 }
 
 // Lets the window take every paint and activation it has been asked for.
@@ -202,7 +202,7 @@ inline bool WriteAll(const QString &path, const QByteArray &bytes)
 // Order details set as the order-details dialog sets them when it ends with OK.
 template <typename Edit> inline void EditDetails(CMainDlg &dlg, Edit edit)
 {
-    OrderDetails details = dlg.Details();
+    OrderDetails details = dlg.Design().Details();
     edit(details);
     dlg.Design().SetDetails(details);
 }
@@ -210,13 +210,14 @@ template <typename Edit> inline void EditDetails(CMainDlg &dlg, Edit edit)
 // The bytes a save of the shown design writes.
 inline QByteArray Encoded(CMainDlg &dlg)
 {
-    return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Details(), dlg.Canopies()));
+    return QByteArray::fromStdString(
+        EncodeDesignFile(dlg.CurrentKind(), dlg.Design().Details(), dlg.Design().Canopies()));
 }
 
 // The drawing area of the window surface, pixel by pixel.
 inline QImage DrawingArea(CMainDlg &dlg)
 {
-    RasterSurface &s = dlg.Surface();
+    RasterSurface &s = dlg.Design().Surface();
     const QImage image(reinterpret_cast<const uchar *>(s.Bits()), s.Width(), s.Height(), s.BytesPerLine(),
                        QImage::Format_RGB32);
     return image.copy(10, 33, 542, 185);

@@ -1,5 +1,5 @@
 #include "MainWindowHarness.h"
-#include "window/WindowColours.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +41,8 @@ private slots:
         CMainDlg dlg(dialogs);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
         QCOMPARE(dlg.Client()->size(), QSize(677, 345));
-        QCOMPARE(dlg.Surface().Width(), 677);
-        QCOMPARE(dlg.Surface().Height(), 345);
+        QCOMPARE(dlg.Design().Surface().Width(), 677);
+        QCOMPARE(dlg.Design().Surface().Height(), 345);
     }
 
     void controlsSitWhereTheirUnitsPutThem_data()
@@ -133,7 +133,7 @@ private slots:
         QCheckBox *box = MatchRibsBox(dlg);
         QCOMPARE(box->text(), QStringLiteral("Соответствие цвета нервюр цвету секций"));
         QVERIFY(!box->isChecked());
-        QVERIFY(!dlg.MatchRibs());
+        QVERIFY(!dlg.Design().MatchRibs());
         QTabBar *tabs = dlg.TabCtrl();
         QCOMPARE(tabs->objectName(), QStringLiteral("1001"));
         QCOMPARE(tabs->count(), 2);
@@ -269,7 +269,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        QCOMPARE(dlg.Surface().GetPixel(x, y), picture);
+        QCOMPARE(dlg.Design().Surface().GetPixel(x, y), picture);
     }
 
     void paletteBlockIsTheLeftOfThePicture()
@@ -285,13 +285,13 @@ private slots:
                 // The block is one row taller than the picture; that row is white.
                 const COLORREF expected =
                     py < picture.height() ? ColourFromPixel(picture.pixel(px, py)) : kWhite;
-                wrong += dlg.Surface().GetPixel(px + 10, py + 255) != expected ? 1 : 0;
+                wrong += dlg.Design().Surface().GetPixel(px + 10, py + 255) != expected ? 1 : 0;
             }
         }
         QCOMPARE(wrong, 0);
         // Right of the block and below it is the window, not the rest of the picture.
-        QCOMPARE(dlg.Surface().GetPixel(295, 271), kWindowColour);
-        QCOMPARE(dlg.Surface().GetPixel(100, 315), kWindowColour);
+        QCOMPARE(dlg.Design().Surface().GetPixel(295, 271), kWindowColour);
+        QCOMPARE(dlg.Design().Surface().GetPixel(100, 315), kWindowColour);
     }
 
     void drawingAreaHasARaisedFrame_data()
@@ -320,7 +320,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        const COLORREF shown = dlg.Surface().GetPixel(x, y);
+        const COLORREF shown = dlg.Design().Surface().GetPixel(x, y);
         QVERIFY(!IsBlackOrWhite(shown));
         QCOMPARE(shown, colour);
     }
@@ -336,8 +336,8 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        const RasterSurface &s = dlg.Surface();
-        QCOMPARE(dlg.CurrentColour(), kWhite);
+        const RasterSurface &s = dlg.Design().Surface();
+        QCOMPARE(dlg.Design().ColourInHand(), kWhite);
         // Etched: shadow outside and highlight inside at the top left, the reverse at the bottom right.
         QCOMPARE(s.GetPixel(10, 240), kEdgeShadow);
         QCOMPARE(s.GetPixel(11, 240), kEdgeHighlight);
@@ -384,7 +384,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        QCOMPARE(dlg.Surface().GetPixel(x, y), colour);
+        QCOMPARE(dlg.Design().Surface().GetPixel(x, y), colour);
     }
 
     void everySeedShowsWhiteAtStart()
@@ -392,7 +392,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        const CCanopyView &view = *dlg.Canopies().View(kSevenCell);
+        const CCanopyView &view = *dlg.Design().Canopies().View(kSevenCell);
         QCOMPARE(view.PanelCount(), 32);
         for (int row = 0; row < view.PanelCount(); ++row) {
             QCOMPARE(ShownAt(dlg, SeedPoint(view, row)), kWhite);
@@ -405,7 +405,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        const RasterSurface &s = dlg.Surface();
+        const RasterSurface &s = dlg.Design().Surface();
         QCOMPARE(s.GetPixel(300, 270), kEdgeShadow);
         QCOMPARE(s.GetPixel(301, 270), kEdgeHighlight);
         QCOMPARE(s.GetPixel(664, 270), kEdgeHighlight);
@@ -437,7 +437,7 @@ private slots:
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
-        const RasterSurface &s = dlg.Surface();
+        const RasterSurface &s = dlg.Design().Surface();
         const std::vector<std::uint32_t> first(s.Bits(), s.Bits() + s.Width() * s.Height());
         for (int i = 0; i < 3; ++i) {
             QEvent activation(QEvent::ActivationChange);
@@ -465,7 +465,7 @@ private slots:
         // Pixels that no paint step draws: only the erase gives them the window colour again.
         const QPoint corners[] = {QPoint(670, 3), QPoint(3, 340), QPoint(670, 340)};
         for (const QPoint p : corners)
-            dlg.Surface().SetPixel(p.x(), p.y(), kBlack);
+            dlg.Design().Surface().SetPixel(p.x(), p.y(), kBlack);
         Settle();
         dlg.Client()->repaint();
         for (const QPoint p : corners)
@@ -493,7 +493,7 @@ private slots:
         // Sample the painted areas; the child controls cover the rest.
         for (const QPoint p : {QPoint(26, 271), QPoint(196, 300), QPoint(20, 240), QPoint(324, 64),
                                QPoint(kOriginX + 7, kOriginY + 137), QPoint(10, 100), QPoint(400, 280)})
-            QCOMPARE(ColourFromPixel(shown.pixel(p)), dlg.Surface().GetPixel(p.x(), p.y()));
+            QCOMPARE(ColourFromPixel(shown.pixel(p)), dlg.Design().Surface().GetPixel(p.x(), p.y()));
     }
 };
 

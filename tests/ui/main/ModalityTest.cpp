@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(optionsModality, Qt::WindowModal);
         QCOMPARE(onFrame.presses, 2);
         QCOMPARE(onMain.presses, 0);
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
     }
 
     // Esc on the main window asks about the changed drawing; Esc and the close box on that prompt answer
@@ -101,7 +101,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
             Settle();
             Colour(dlg, "RED", "1T");
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
             // Runs inside the prompt's own loop.
             QTimer::singleShot(0, &dlg, [&] {
                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

@@ -51,7 +51,7 @@ private slots:
         ClickTab(dlg, kNineCell);
         Colour(dlg, "RED", "19R");
         EditDetails(dlg, [](OrderDetails &d) { d.name = "VELMORA"; });
-        const OrderDetails before = dlg.Details();
+        const OrderDetails before = dlg.Design().Details();
         dialogs.printers.push_back(true);
         dialogs.printToFile = dir.filePath(QStringLiteral("form.pdf"));
 
@@ -67,9 +67,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("9B: WHT")));
         QVERIFY(text.contains(QStringLiteral("принятой изготовителем купола")));
         // Printing changes neither the design nor whether it is saved.
-        QVERIFY(dlg.IsModified());
-        QCOMPARE(dlg.Details().name, before.name);
-        QCOMPARE(dlg.Details().comment, before.comment);
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
+        QCOMPARE(dlg.Design().Details().name, before.name);
+        QCOMPARE(dlg.Design().Details().comment, before.comment);
     }
 
     void aCancelledPrintDialogPrintsNothing()
@@ -83,7 +83,7 @@ private slots:
         dlg.OnFilePrint();
         QCOMPARE(dialogs.Count(ScriptedDialogs::Kind::Printer), 1);
         QVERIFY(!QFileInfo::exists(dialogs.printToFile));
-        QVERIFY(!dlg.IsModified());
+        QVERIFY(dlg.Design().UnsavedKinds().empty());
     }
 };
 

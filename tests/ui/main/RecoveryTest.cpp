@@ -1,8 +1,9 @@
 #include "MainWindowHarness.h"
 #include "ProgramRun.h"
 #include "app/MainApp.h"
-#include "window/RecoveryCopy.h"
-#include "window/RecoveryStore.h"
+#include "model/RecoveryCopy.h"
+#include "model/RecoveryStore.h"
+#include "support/DeadPid.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,16 +39,6 @@ const QByteArray kQuillFile = "9-cell canopy\r\n"
                               "  Top:\r\n"
                               "4T: RED\r\n";
 
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 // A design of both kinds and every order detail, and the copy a run of `owner` kept of it.
 struct LeftDesign {
     RecoveryCopy copy;
@@ -74,7 +65,7 @@ LeftDesign MakeLeftDesign(const ProcessIdentity &owner)
         d = {"Arcwing \xc0\xff", "170", "Dacron ", "Soft", "two\r\nlines\r\n", 2, 1};
     });
     left.copy = CopyOfDesign(dlg.Design(), owner);
-    left.details = dlg.Details();
+    left.details = dlg.Design().Details();
     left.nine = Encoded(dlg);
     left.nineShown = DrawingArea(dlg);
     ClickTab(dlg, kSevenCell);
@@ -177,7 +168,7 @@ private slots:
             // Cleared, the seven-cell kind is what a fresh run holds: nothing unsaved is left, nor the copy.
             ClickTab(dlg, kSevenCell);
             ClickButton(dlg, kIdClear);
-            QVERIFY(!dlg.IsModified());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
             QTRY_VERIFY(Left().isEmpty());
 
             Colour(dlg, "BLK", "SL");
@@ -216,7 +207,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(path));
             if (!take) {
                 QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
-                QVERIFY(!dlg.IsModified());
+                QVERIFY(dlg.Design().UnsavedKinds().empty());
                 QVERIFY(Left().isEmpty());
                 return;
             }
@@ -225,7 +216,7 @@ private slots:
             // Both kinds and the details come back byte for byte, as unsaved work of no file.
             QCOMPARE(dlg.CurrentKind(), kNineCell);
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila*"));
-            QVERIFY(dlg.Details() == left.details);
+            QVERIFY(dlg.Design().Details() == left.details);
             QCOMPARE(Encoded(dlg), left.nine);
             // The window shows what the run that is gone showed.
             Settle();
@@ -340,15 +331,15 @@ private slots:
             QVERIFY(!left.contains(QString::fromStdString(RecoveryFileName(100, 0xabcd))));
             if (answer == Answer::Other) {
                 QCOMPARE(left, QStringList());
-                QVERIFY(!dlg.IsModified());
+                QVERIFY(dlg.Design().UnsavedKinds().empty());
                 return;
             }
             // The others stay for the next start; a taken copy is this run's own at once.
             QCOMPARE(left.size(), answer == Answer::Yes ? kCopies : kCopies - 1);
-            QCOMPARE(dlg.IsModified(), answer == Answer::Yes);
+            QCOMPARE(!dlg.Design().UnsavedKinds().empty(), answer == Answer::Yes);
             if (answer == Answer::Yes) {
                 QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - d0*"));
-                QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("D0"));
+                QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("D0"));
                 dialogs.yesNo = {false, false};
             }
         }));
@@ -378,7 +369,7 @@ private slots:
         const QString path = LeaveCopy(left.copy);
         const QByteArray bytes = ReadAll(path);
         ScriptedDialogs dialogs;
-        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(!dlg.IsModified()); }));
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) { QVERIFY(dlg.Design().UnsavedKinds().empty()); }));
         other.kill();
         other.waitForFinished();
         QCOMPARE(dialogs.Count(Kind::YesNo), 0);
@@ -399,7 +390,7 @@ private slots:
             Colour(dlg, "GOL", "2T");
             QTest::qWait(10 * int(kDelay.count()));
             captions << dlg.windowTitle();
-            QVERIFY(dlg.IsModified());
+            QVERIFY(!dlg.Design().UnsavedKinds().empty());
             dialogs.yesNo.push_back(false);
         }));
         QCOMPARE(captions, (QStringList{"Tovrila*", "Tovrila*"}));
@@ -427,7 +418,7 @@ private slots:
             [&](CMainDlg &dlg) {
                 QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - quill"));
                 // The file brought its order details; the seven-cell colours are the recovered ones.
-                QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Quillwing"));
+                QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("Quillwing"));
                 QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
                 QCOMPARE(PanelColour(dlg, kSevenCell, " 1R"), PictureColour("GOL"));
                 QCOMPARE(dlg.Design().UnsavedKinds(), std::vector<CanopyKind>{kSevenCell});

@@ -25,7 +25,7 @@ private slots:
         const auto sharp = [&](int top, int bottom, int left, int right) {
             for (int y = top; y < bottom; ++y)
                 for (int x = left; x < right; ++x) {
-                    const COLORREF want = dlg.Surface().GetPixel(x, y);
+                    const COLORREF want = dlg.Design().Surface().GetPixel(x, y);
                     for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
                         const QRgb got = shown.pixel(2 * x + d.x(), 2 * y + d.y());
                         if (MakeColour(qRed(got), qGreen(got), qBlue(got)) != want) {
@@ -62,16 +62,16 @@ private slots:
             QCoreApplication::sendEvent(dlg.Client(), &up);
         };
         release(SwatchPoint("RED"));
-        QCOMPARE(dlg.CurrentColour(), PictureColour("RED"));
+        QCOMPARE(dlg.Design().ColourInHand(), PictureColour("RED"));
         // The last column of the white swatch: half a pixel further would be the ground beside it.
         release(QPoint(66, 300));
-        QCOMPARE(dlg.CurrentColour(), kWhite);
+        QCOMPARE(dlg.Design().ColourInHand(), kWhite);
         release(SwatchPoint("RED"));
         const QPoint seed = SeedPoint(dlg, kSevenCell, "1T");
         release(seed);
         QCOMPARE(PanelColour(dlg, kSevenCell, "1T"), PictureColour("RED"));
         QCOMPARE(ShownAt(dlg, seed), PictureColour("RED"));
-        QVERIFY(dlg.IsModified());
+        QVERIFY(!dlg.Design().UnsavedKinds().empty());
     }
 };
 

@@ -140,9 +140,9 @@ private slots:
         QVERIFY(RunWithStartFile(app, path, [&](CMainDlg &dlg) {
             QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Tovrila - vorlan"));
             QCOMPARE(dlg.CurrentKind(), kNineCell);
-            QCOMPARE(QByteArray::fromStdString(dlg.Details().name), QByteArray("Vorlan"));
+            QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name), QByteArray("Vorlan"));
             QCOMPARE(PanelColour(dlg, kNineCell, "2T"), PictureColour("KGR"));
-            QVERIFY(!dlg.IsModified());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
             Settle();
             QCOMPARE(ShownAt(dlg, SeedPoint(dlg, kNineCell, "2T")), PictureColour("KGR"));
             for (const QAction *a : dlg.Menu()->actions().constFirst()->menu()->actions())
@@ -191,7 +191,7 @@ private slots:
                 pages = preview ? preview->pageCount() : -1;
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             });
-            QVERIFY(!dlg.IsModified());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
         }));
         QVERIFY(exported);
         QCOMPARE(filters, (QStringList{"Рисунки PNG (*.png)", "All files (*.*)"}));
@@ -217,8 +217,8 @@ private slots:
             QTRY_VERIFY(!Shown<QMessageBox>());
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Tovrila"));
             QCOMPARE(dlg.CurrentKind(), kSevenCell);
-            QVERIFY(dlg.Details().name.empty());
-            QVERIFY(!dlg.IsModified());
+            QVERIFY(dlg.Design().Details().name.empty());
+            QVERIFY(dlg.Design().UnsavedKinds().empty());
             checked = true;
         }));
         QVERIFY(checked);
@@ -289,7 +289,7 @@ private slots:
                     opened(dlg, drop);
                 }
                 QCOMPARE(Encoded(dlg), designs.back());
-                QVERIFY(!dlg.IsModified());
+                QVERIFY(dlg.Design().UnsavedKinds().empty());
                 QAction *undo = MenuItem(dlg, kCmdUndo);
                 QAction *redo = MenuItem(dlg, kCmdRedo);
                 for (qsizetype step = designs.size() - 1; step > 0; --step) {

@@ -1,5 +1,5 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/MainApp.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ private slots:
             Keys(dlg, QKeySequence::Undo);
             captions << dlg.windowTitle();
             paths << dlg.windowFilePath();
-            QCOMPARE(dlg.Details().name, std::string());
+            QCOMPARE(dlg.Design().Details().name, std::string());
             QCOMPARE(PanelColour(dlg, kSevenCell, "2T"), kWhite);
             Keys(dlg, QKeySequence::Redo);
             captions << dlg.windowTitle();

@@ -1,4 +1,4 @@
 #pragma once
 
 // A flight file that reaches for the design file's layer: not below flight/.
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"

@@ -1,3 +1,3 @@
 #pragma once
 
-#include "design/DesignFile.h"
+#include "designfile/DesignFile.h"

@@ -1,0 +1,24 @@
+#include "disk/DiskCalls.h"
+
+#include "disk/ProcessIdentity.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+DiskCalls::DiskCalls()
+    : openat([](int folder, const char *name, int flags, mode_t mode) {
+          return ::openat(folder, name, flags, mode);
+      }),
+      write([](int fd, const void *data, std::size_t size) { return ::write(fd, data, size); }),
+      read([](int fd, void *data, std::size_t size) { return ::read(fd, data, size); }),
+      sync([](int fd) { return ::fsync(fd); }), close([](int fd) { return ::close(fd); }),
+      renameat(
+          [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); }),
+      unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); }),
+      mayWrite([](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); }),
+      truncate([](int fd, off_t size) { return ::ftruncate(fd, size); }),
+      lock([](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }), processGone(ProcessGone)
+{
+}

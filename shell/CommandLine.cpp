@@ -1,0 +1,554 @@
+#include "shell/CommandLine.h"
+
+#include "batch/FileUri.h"
+#include "batch/FormDate.h"
+#include "batch/QuotedFileName.h"
+#include "shell/UiLanguage.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kMaxScale = 16;
+constexpr int kMaxProcesses = 1024;
+constexpr int kMaxThumbnailSize = 4096;
+constexpr int kHelpWidth = 80;
+constexpr int kDescriptionColumn = 28;
+
+QString Text(const char *source)
+{
+    return UiText("CommandLine", source);
+}
+
+QString Bytes(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A file's name in a message: quoted as GNU tools quote it when it holds a line break or the like.
+QString Name(const std::string &path)
+{
+    return Bytes(QuotedFileName(path));
+}
+
+// An option or a value in a message, between its quotation marks: quoted as a file's name is when it
+// holds a line break, a control character or bytes of no UTF-8, so that the message stays one line.
+QString Echo(const std::string &text)
+{
+    return Bytes(QuotedWhenUnprintable(text));
+}
+
+enum class Option { Help, Version, PrintPdf, ExportPng, Scale, Date, Jobs, Thumbnail, Size, Lang };
+
+struct KnownOption {
+    Option option;
+    const char *name;
+    char letter; // 0 when there is no short form
+    bool takesValue;
+};
+constexpr KnownOption kOptions[] = {
+    {Option::Help, "help", 'h', false},       {Option::Version, "version", 'v', false},
+    {Option::PrintPdf, "print-pdf", 0, true}, {Option::ExportPng, "export-png", 0, true},
+    {Option::Scale, "scale", 0, true},        {Option::Date, "date", 0, true},
+    {Option::Jobs, "jobs", 'j', true},        {Option::Thumbnail, "thumbnail", 0, false},
+    {Option::Size, "size", 's', true},        {Option::Lang, "lang", 0, true},
+};
+
+// The options that QGuiApplication and QApplication read from the arguments, with one dash or two and
+// the value in the next argument, as Qt takes them; not in the help, and never abbreviated.
+struct QtOption {
+    const char *name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},       {"qwindowgeometry", true},    {"qwindowicon", true},
+    {"qwindowtitle", true}, {"qmljsdebugger", true},      {"session", true},
+    {"display", true},      {"geometry", true},           {"style", true},
+    {"stylesheet", true},   {"reverse", false},           {"widgetcount", false},
+};
+
+const QtOption *FindQtOption(std::string_view name)
+{
+    for (const QtOption &qt : kQtOptions)
+        if (name == qt.name)
+            return &qt;
+    return nullptr;
+}
+
+CommandLine Exit(int status, const QString &text)
+{
+    CommandLine line;
+    line.action = CommandLine::Action::Exit;
+    line.status = status;
+    line.text = text;
+    return line;
+}
+
+// A wrong command line: the one line that says why, and where to learn more.
+CommandLine Wrong(const QString &why)
+{
+    return Exit(2, why + QLatin1Char('\n') +
+                       Text(QT_TRANSLATE_NOOP("CommandLine",
+                                              "По команде «tovrila --help» можно получить дополнительную "
+                                              "информацию.")) +
+                       QLatin1Char('\n'));
+}
+
+// The arguments taken apart: the last value of each option given, the operands in order.
+struct Parsed {
+    std::map<Option, std::string> options;
+    std::vector<std::string> operands;
+    bool platform = false;
+    std::optional<QString> error;
+
+    bool Has(Option option) const { return options.contains(option); }
+    const std::string &Value(Option option) const { return options.at(option); }
+};
+
+Parsed Parse(const std::vector<std::string> &arguments)
+{
+    Parsed parsed;
+    const auto fail = [&parsed](const QString &why) { parsed.error = why; };
+    bool operandsOnly = false;
+    for (std::size_t i = 1; i < arguments.size() && !parsed.error; ++i) {
+        const std::string &argument = arguments[i];
+        if (operandsOnly || argument.size() < 2 || argument[0] != '-') {
+            parsed.operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        const bool twoDashes = argument[1] == '-';
+        const std::string_view body = std::string_view(argument).substr(twoDashes ? 2 : 1);
+        if (const QtOption *qt = FindQtOption(body)) {
+            if (std::string_view(qt->name) == "platform")
+                parsed.platform = true;
+            if (qt->takesValue && ++i >= arguments.size())
+                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
+                         .arg(Echo(argument)));
+            continue;
+        }
+        if (twoDashes) {
+            const std::size_t equals = body.find('=');
+            const std::string_view name = body.substr(0, equals);
+            const KnownOption *found = nullptr;
+            QStringList candidates;
+            for (const KnownOption &known : kOptions) {
+                if (name == known.name) {
+                    found = &known;
+                    candidates.clear();
+                    break;
+                }
+                if (std::string_view(known.name).starts_with(name)) {
+                    found = &known;
+                    candidates.append(Text(QT_TRANSLATE_NOOP("CommandLine", "«%1»"))
+                                          .arg(QStringLiteral("--") + QLatin1String(known.name)));
+                }
+            }
+            if (!found) {
+                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: нераспознанный параметр «%1»"))
+                         .arg(Echo(argument)));
+                continue;
+            }
+            if (candidates.size() > 1) {
+                fail(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                            "tovrila: двусмысленный параметр «%1»; возможные варианты: %2"))
+                         .arg(Echo(argument.substr(0, 2 + name.size())), candidates.join(QLatin1Char(' '))));
+                continue;
+            }
+            const QString full = QStringLiteral("--") + QLatin1String(found->name);
+            if (equals != std::string_view::npos) {
+                if (!found->takesValue)
+                    fail(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                                "tovrila: для параметра «%1» нельзя использовать аргумент"))
+                             .arg(full));
+                else
+                    parsed.options[found->option] = std::string(body.substr(equals + 1));
+            } else if (!found->takesValue) {
+                parsed.options[found->option] = {};
+            } else if (i + 1 < arguments.size()) {
+                parsed.options[found->option] = arguments[++i];
+            } else {
+                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
+                         .arg(full));
+            }
+            continue;
+        }
+        // Short options, several in one argument; one that takes a value takes the rest of it.
+        for (std::size_t at = 0; at < body.size() && !parsed.error; ++at) {
+            const KnownOption *found = nullptr;
+            for (const KnownOption &known : kOptions)
+                if (known.letter != 0 && known.letter == body[at])
+                    found = &known;
+            const QString letter = Echo(std::string(1, body[at]));
+            if (!found) {
+                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: неверный ключ — «%1»")).arg(letter));
+            } else if (!found->takesValue) {
+                parsed.options[found->option] = {};
+            } else if (at + 1 < body.size()) {
+                parsed.options[found->option] = std::string(body.substr(at + 1));
+                break;
+            } else if (i + 1 < arguments.size()) {
+                parsed.options[found->option] = arguments[++i];
+            } else {
+                fail(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                            "tovrila: ключ должен использоваться с аргументом — «%1»"))
+                         .arg(letter));
+            }
+        }
+    }
+    return parsed;
+}
+
+// A whole number from 1 to `most` written in decimal digits only.
+std::optional<int> Count(const std::string &text, int most)
+{
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// Lays out one option of the help: its names from the third column, what it does from a fixed column,
+// wrapped at the help's width.
+// Words filled into lines of the help's width, each line after the first indented by `indent`.
+QString Wrapped(const QString &text, int indent, int column)
+{
+    QString wrapped;
+    bool first = true;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!first && column + 1 + word.size() > kHelpWidth) {
+            wrapped += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+            first = true;
+        }
+        if (!first) {
+            wrapped += QLatin1Char(' ');
+            ++column;
+        }
+        wrapped += word;
+        column += static_cast<int>(word.size());
+        first = false;
+    }
+    return wrapped;
+}
+
+// One option of the help: its names from the third column, what it does from a fixed column.
+QString OptionHelp(const QString &names, const QString &what)
+{
+    QString text = QStringLiteral("  ") + names;
+    if (text.size() + 2 > kDescriptionColumn)
+        text += QLatin1Char('\n') + QString(kDescriptionColumn, QLatin1Char(' '));
+    else
+        text += QString(kDescriptionColumn - text.size(), QLatin1Char(' '));
+    return text + Wrapped(what, kDescriptionColumn, kDescriptionColumn) + QLatin1Char('\n');
+}
+
+QString HelpText()
+{
+    QString help =
+        Text(QT_TRANSLATE_NOOP("CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
+                                              "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                                              "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                                              "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
+    const char *const paragraphs[] = {
+        QT_TRANSLATE_NOOP("CommandLine", "Tovrila: выбор цветов ткани купола-крыла."),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Без параметров открывает главное окно, а в нём ФАЙЛ рисунка купола, если он указан."),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "С --print-pdf или --export-png делает файлы каждого ФАЙЛА без окна и завершается: "
+                          "с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет "
+                          "(каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной "
+                          "строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по "
+                          "файлу на каждый рисунок, названному по нему; такая папка создаётся вместе с "
+                          "недостающими."),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "С --thumbnail записывает в файл PNG МИНИАТЮРА миниатюру ФАЙЛА (пути или адреса "
+                          "file://), какой её показывает файловый менеджер."),
+    };
+    for (const char *paragraph : paragraphs)
+        help += Wrapped(Text(paragraph), 0, 0) + QStringLiteral("\n\n");
+    help += Text(QT_TRANSLATE_NOOP("CommandLine", "Параметры:")) + QLatin1Char('\n');
+    const struct {
+        const char *names;
+        const char *what;
+    } options[] = {
+        {QT_TRANSLATE_NOOP("CommandLine", "-h, --help"),
+         QT_TRANSLATE_NOOP("CommandLine", "показать эту справку и выйти")},
+        {QT_TRANSLATE_NOOP("CommandLine", "-v, --version"),
+         QT_TRANSLATE_NOOP("CommandLine", "показать версию и выйти")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --lang=ЯЗЫК"),
+         QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки "
+             "рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не "
+             "задана, иначе английский")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --print-pdf=ВЫХОД"),
+         QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --export-png=ВЫХОД"),
+         QT_TRANSLATE_NOOP("CommandLine", "записать изображение каждого рисунка в файл PNG")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --scale=N"),
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "пикселей изображения на пиксель окна, от 1 до 16 (по умолчанию 4)")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --date=ДАТА"),
+         QT_TRANSLATE_NOOP("CommandLine", "дата на бланках вместо показаний часов: местное время вида "
+                                          "«2026-03-14 09:30», годы с 1970 по 9999")},
+        {QT_TRANSLATE_NOOP("CommandLine", "-j, --jobs=N"),
+         QT_TRANSLATE_NOOP("CommandLine", "делать N рисунков одновременно (по умолчанию столько, сколько "
+                                          "процессоров доступно программе)")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --thumbnail"),
+         QT_TRANSLATE_NOOP("CommandLine", "записать миниатюру ФАЙЛА")},
+        {QT_TRANSLATE_NOOP("CommandLine", "-s, --size=РАЗМЕР"),
+         QT_TRANSLATE_NOOP("CommandLine", "длина большей стороны миниатюры в пикселях, от 1 до 4096")},
+    };
+    for (const auto &option : options)
+        help += OptionHelp(Text(option.names), Text(option.what));
+    return help;
+}
+
+QString VersionText(const ProgramSetting &setting)
+{
+    return QStringLiteral("tovrila %1\n%2\n").arg(setting.version, setting.copyright) +
+           Text(QT_TRANSLATE_NOOP("CommandLine", "Лицензия MIT: <https://opensource.org/licenses/MIT>.")) +
+           QLatin1Char('\n');
+}
+
+QString RefusalText(const BatchRefusal &refusal)
+{
+    using Reason = BatchRefusal::Reason;
+    switch (refusal.reason) {
+    case Reason::None:
+        break;
+    case Reason::NothingToMake:
+        return Text(
+            QT_TRANSLATE_NOOP("CommandLine", "tovrila: нечего делать: укажите --print-pdf или --export-png"));
+    case Reason::NoDesign:
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: не указан ни один файл рисунка"));
+    case Reason::SeveralDesignsToOneFile:
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: файлам нескольких рисунков нужна папка, а %1 — "
+                                      "не папка (допишите в конце /)"))
+            .arg(Name(refusal.file));
+    case Reason::GivenTwice:
+        if (refusal.first == refusal.file)
+            return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 указан дважды"))
+                .arg(Name(refusal.file));
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 указан дважды (как %2)"))
+            .arg(Name(refusal.file), Name(refusal.first));
+    case Reason::OverItsDesign:
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 был бы записан поверх рисунка %2"))
+            .arg(Name(refusal.file), Name(refusal.first));
+    case Reason::WrittenTwice:
+        if (refusal.second.empty())
+            return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 был бы записан дважды (как %2)"))
+                .arg(Name(refusal.file), Name(refusal.first));
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 был бы записан дважды (из %2 и из %3)"))
+            .arg(Name(refusal.file), Name(refusal.first), Name(refusal.second));
+    case Reason::OverADesign:
+        if (refusal.form)
+            return Text(QT_TRANSLATE_NOOP(
+                            "CommandLine",
+                            "tovrila: %1 — файл рисунка, а бланк заказа никогда не записывается "
+                            "поверх рисунка (имя выходного файла ставится сразу после --print-pdf)"))
+                .arg(Name(refusal.file));
+        return Text(QT_TRANSLATE_NOOP(
+                        "CommandLine",
+                        "tovrila: %1 — файл рисунка, а изображение никогда не записывается "
+                        "поверх рисунка (имя выходного файла ставится сразу после --export-png)"))
+            .arg(Name(refusal.file));
+    case Reason::OverAnotherFile:
+        if (refusal.form)
+            return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                          "tovrila: %1 — не файл PDF, а бланк заказа записывается только "
+                                          "поверх файла PDF или пустого файла"))
+                .arg(Name(refusal.file));
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — не файл PNG, а изображение записывается "
+                                                     "только поверх файла PNG или пустого файла"))
+            .arg(Name(refusal.file));
+    case Reason::OverAnUnreadableFile:
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: %1 не удаётся прочитать, а файл, о котором неизвестно, что "
+                                      "это, не заменяется"))
+            .arg(Name(refusal.file));
+    }
+    return {};
+}
+
+// An output that takes one file per design: it ends in / or is a folder already.
+BatchOutput Output(const std::string &path)
+{
+    struct stat info {
+    };
+    return {path, path.ends_with('/') || (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))};
+}
+
+} // namespace
+
+std::optional<UiLanguage> LanguageOption(const std::vector<std::string> &arguments)
+{
+    const Parsed parsed = Parse(arguments);
+    return parsed.Has(Option::Lang) ? ParseUiLanguage(Bytes(parsed.Value(Option::Lang))) : std::nullopt;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const ProgramSetting &setting)
+{
+    const Parsed parsed = Parse(arguments);
+    if (parsed.error)
+        return Wrong(*parsed.error);
+    // It goes with every action, the help's included; main has loaded the language it names.
+    if (parsed.Has(Option::Lang) && !ParseUiLanguage(Bytes(parsed.Value(Option::Lang))))
+        return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--lang» "
+                                                           "(допустимые аргументы: «ru» и «en»)"))
+                         .arg(Echo(parsed.Value(Option::Lang))));
+    if (parsed.Has(Option::Help))
+        return Exit(0, HelpText());
+    if (parsed.Has(Option::Version))
+        return Exit(0, VersionText(setting));
+
+    const auto onlyWith = [](const char *option, const char *with) {
+        return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 применяется только с %2"))
+                         .arg(QLatin1String(option), QLatin1String(with)));
+    };
+
+    CommandLine line;
+    const bool batch = parsed.Has(Option::PrintPdf) || parsed.Has(Option::ExportPng);
+    if (parsed.Has(Option::Thumbnail)) {
+        if (batch)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail не сочетается с --print-pdf "
+                                                      "и --export-png")));
+        for (const Option option : {Option::Scale, Option::Date, Option::Jobs})
+            if (parsed.Has(option))
+                return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                                    "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
+                                                    "рисунка и файл миниатюры")));
+        if (!parsed.Has(Option::Size))
+            return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail требует -s РАЗМЕР")));
+        const std::optional<int> size = Count(parsed.Value(Option::Size), kMaxThumbnailSize);
+        if (!size)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: -s принимает целое число от 1 до %1"))
+                    .arg(kMaxThumbnailSize));
+        // An empty name is no file to write: the plan would take it for no picture asked for.
+        if (parsed.operands.size() != 2 || parsed.operands[1].empty())
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
+                                                      "рисунка и файл миниатюры")));
+        const std::optional<std::string> design = PathOfFileArgument(parsed.operands[0]);
+        if (!design)
+            return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — не файл этого компьютера"))
+                             .arg(Name(parsed.operands[0])));
+        // As a picture of the design: never written over a design, nor over the design itself.
+        BatchPlan plan = PlanBatch({{}, {parsed.operands[1], false}, {*design}});
+        if (plan.refusal.reason == BatchRefusal::Reason::OverADesign)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — файл рисунка, а миниатюра никогда "
+                                                      "не записывается поверх рисунка"))
+                    .arg(Name(plan.refusal.file)));
+        if (plan.refusal)
+            return Wrong(RefusalText(plan.refusal));
+        line.action = CommandLine::Action::Thumbnail;
+        line.jobs = std::move(plan.jobs);
+        line.thumbnailSize = *size;
+        return line;
+    }
+    if (parsed.Has(Option::Size))
+        return onlyWith("-s", "--thumbnail");
+
+    if (!batch) {
+        if (parsed.Has(Option::Scale))
+            return onlyWith("--scale", "--export-png");
+        if (parsed.Has(Option::Date))
+            return onlyWith("--date", "--print-pdf");
+        if (parsed.Has(Option::Jobs))
+            return Wrong(Text(QT_TRANSLATE_NOOP(
+                "CommandLine", "tovrila: --jobs применяется только с --print-pdf или --export-png")));
+        if (parsed.operands.size() > 1)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: окно открывает только один рисунок")));
+        if (!setting.display && !parsed.platform)
+            return Exit(1, Text(QT_TRANSLATE_NOOP("CommandLine",
+                                                  "tovrila: не удаётся открыть дисплей; задайте DISPLAY или "
+                                                  "WAYLAND_DISPLAY либо используйте --print-pdf или "
+                                                  "--export-png")) +
+                               QLatin1Char('\n'));
+        if (!parsed.operands.empty())
+            line.startFile = parsed.operands.front();
+        return line;
+    }
+
+    if (parsed.Has(Option::Scale)) {
+        if (!parsed.Has(Option::ExportPng))
+            return onlyWith("--scale", "--export-png");
+        const std::optional<int> scale = Count(parsed.Value(Option::Scale), kMaxScale);
+        if (!scale)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --scale принимает целое число от 1 до %1"))
+                    .arg(kMaxScale));
+        line.scale = *scale;
+    }
+    if (parsed.Has(Option::Date)) {
+        if (!parsed.Has(Option::PrintPdf))
+            return onlyWith("--date", "--print-pdf");
+        const FormDate date = ReadFormDate(parsed.Value(Option::Date));
+        switch (date.error) {
+        case FormDate::Error::None:
+            line.date = date.local;
+            break;
+        case FormDate::Error::NotADate:
+            return Wrong(Text(QT_TRANSLATE_NOOP(
+                "CommandLine", "tovrila: --date принимает дату и время вида «2026-03-14 09:30»")));
+        case FormDate::Error::OutOfRange:
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --date принимает годы с 1970 по 9999")));
+        case FormDate::Error::NotInLocalTime:
+            return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                                "tovrila: --date: времени «%1» нет в местном часовом поясе: "
+                                                "часы переводятся через него"))
+                             .arg(Echo(parsed.Value(Option::Date))));
+        }
+    }
+    if (parsed.Has(Option::Jobs)) {
+        const std::optional<int> processes = Count(parsed.Value(Option::Jobs), kMaxProcesses);
+        if (!processes)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --jobs принимает целое число от 1 до %1"))
+                    .arg(kMaxProcesses));
+        line.processes = *processes;
+    }
+
+    for (const auto &[option, name] :
+         {std::pair(Option::PrintPdf, "--print-pdf"), std::pair(Option::ExportPng, "--export-png")})
+        if (parsed.Has(option) && parsed.Value(option).empty())
+            return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 требует имя файла или папки"))
+                             .arg(QLatin1String(name)));
+
+    BatchRequest request;
+    if (parsed.Has(Option::PrintPdf))
+        request.form = Output(parsed.Value(Option::PrintPdf));
+    if (parsed.Has(Option::ExportPng))
+        request.picture = Output(parsed.Value(Option::ExportPng));
+    request.designs = parsed.operands;
+    BatchPlan plan = PlanBatch(request);
+    if (plan.refusal)
+        return Wrong(RefusalText(plan.refusal));
+    line.action = CommandLine::Action::Batch;
+    line.jobs = std::move(plan.jobs);
+    line.folders = std::move(plan.folders);
+    return line;
+}
