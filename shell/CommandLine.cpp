@@ -635,7 +635,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--view» "
                                                       "(допустимые аргументы: %2)"))
-                    .arg(Bytes(parsed.Value(Option::View)), WordList(kViewWords)));
+                    .arg(Echo(parsed.Value(Option::View)), WordList(kViewWords)));
         line.view = *view;
         if (parsed.Has(Option::Vision)) {
             const std::optional<Vision> vision = WordOf(kVisionWords, parsed.Value(Option::Vision));
@@ -643,7 +643,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
                 return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                     "tovrila: недопустимый аргумент «%1» для «--vision» "
                                                     "(допустимые аргументы: %2)"))
-                                 .arg(Bytes(parsed.Value(Option::Vision)), WordList(kVisionWords)));
+                                 .arg(Echo(parsed.Value(Option::Vision)), WordList(kVisionWords)));
             line.vision = *vision;
         }
         if (parsed.Has(Option::Size)) {

@@ -149,6 +149,14 @@ private slots:
             << QList<QByteArray>{"--lang", "\xff"}
             << QStringLiteral("tovrila: недопустимый аргумент «$'\\377'» для «--lang» (допустимые "
                               "аргументы: «ru» и «en»)");
+        QTest::newRow("a line break in a view")
+            << QList<QByteArray>{"--export-view=v.png", "--view=be\nlow", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «'be'$'\\n''low'» для «--view» (допустимые "
+                              "аргументы: «below», «front», «side», «above», «behind»)");
+        QTest::newRow("an escape in a vision")
+            << QList<QByteArray>{"--export-view=v.png", "--view=below", "--vision=\x1b", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «$'\\033'» для «--vision» (допустимые "
+                              "аргументы: «normal», «protanopia», «deuteranopia», «tritanopia»)");
         QTest::newRow("a printable value is echoed as it is")
             << QList<QByteArray>{"--lang", "de DE"}
             << QStringLiteral("tovrila: недопустимый аргумент «de DE» для «--lang» (допустимые "
