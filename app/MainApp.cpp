@@ -42,6 +42,7 @@ bool CMainApp::InitInstance()
     {
         CMainDlg mainDlg(asking);
         mainDlg.SetDisk(disk);
+        mainDlg.SetSettings(&real.Settings());
         mainDlg.AddProgramFileItems();
         RecentDesigns recent(real.Settings(), disk);
         mainDlg.AddRecentDesigns(recent);

@@ -171,6 +171,7 @@ void CMainDlg::BuildMenu()
     fileMenu = menuBar->addMenu(tr("&Файл"));
     BuildFileMenu();
     BuildEditMenu();
+    BuildViewMenu();
     QMenu *help = menuBar->addMenu(tr("По&мощь"));
     item(help, tr("&Цвета"), kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();
