@@ -15,11 +15,20 @@ class CCanopyView;
 class CViewChange
 {
 public:
+    struct ColourChange {
+        int row;
+        COLORREF before;
+        COLORREF after;
+    };
+
     bool Empty() const { return !redraw && pixels.empty() && colours.empty(); }
     // Put back the pixels and colours as they were before the action, or as it left them. The caller
     // shows the picture again (a paint of a view that is not dirty copies it to the window).
     void Undo(CCanopyView &view) const { Apply(view, false); }
     void Redo(CCanopyView &view) const { Apply(view, true); }
+
+    // The panels whose colour changed, each once.
+    const std::vector<ColourChange> &Colours() const { return colours; }
 
     // Heap memory the change holds.
     std::size_t Bytes() const;
@@ -34,12 +43,6 @@ private:
         std::uint32_t before; // pixel words, as the picture stores them
         std::uint32_t after;
     };
-    struct ColourChange {
-        int row;
-        COLORREF before;
-        COLORREF after;
-    };
-
     void Apply(CCanopyView &view, bool forward) const;
 
     // The view had never been drawn: its first picture is drawn from the table both ways.

@@ -12,7 +12,7 @@ std::size_t DetailsBytes(const OrderDetails &d)
 
 std::size_t RecordBytes(const KindRecord &r)
 {
-    return r.path.capacity() + r.savedBytes.capacity();
+    return r.path.capacity() + r.savedDetails.capacity() + r.savedFabrics.capacity();
 }
 
 bool IsKind(CanopyKind kind)
@@ -57,7 +57,8 @@ bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDe
               static_cast<std::int16_t>(what.y)};
     if (detailsBefore != details)
         step.details = DetailsChange{detailsBefore, details};
-    if (before.path != after.path || before.savedBytes != after.savedBytes)
+    if (before.path != after.path || before.savedDetails != after.savedDetails ||
+        before.savedFabrics != after.savedFabrics)
         step.file = std::make_unique<FileChange>(FileChange{before, after});
     if (step.canopy.Empty() && !step.details && !step.file)
         return false;
