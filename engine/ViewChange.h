@@ -33,9 +33,7 @@ public:
     // Heap memory the change holds.
     std::size_t Bytes() const;
 
-private:
-    friend class CViewCopy;
-
+    // Pixels x .. x + length - 1 of row y, all `before` and now all `after`.
     struct PixelRun {
         std::uint16_t y;
         std::uint16_t x;
@@ -43,6 +41,10 @@ private:
         std::uint32_t before; // pixel words, as the picture stores them
         std::uint32_t after;
     };
+
+private:
+    friend class CViewCopy;
+
     void Apply(CCanopyView &view, bool forward) const;
 
     // The view had never been drawn: its first picture is drawn from the table both ways.
@@ -73,6 +75,7 @@ private:
     void Update(CCanopyView &view, CViewChange *change);
 
     bool hadPicture = false;
-    std::vector<std::uint32_t> pixels; // the picture row after row, when the view has one
-    std::vector<COLORREF> colours;     // one per panel row
+    std::vector<std::uint32_t> pixels;       // the picture row after row, when the view has one
+    std::vector<COLORREF> colours;           // one per panel row
+    std::vector<CViewChange::PixelRun> runs; // the runs of the change being recorded
 };

@@ -101,7 +101,8 @@ private:
     struct Step {
         CanopyKind kind;
         CViewChange canopy;
-        std::optional<DetailsChange> details;
+        // Held apart as the record is: most steps keep the details, and a step in the line is small.
+        std::unique_ptr<DetailsChange> details;
         // The record when more than whether the kind was worked on changed, as an Open changes it; held
         // apart, so a click's step does not carry its room.
         std::unique_ptr<FileChange> file;
