@@ -92,6 +92,7 @@ void CViewCopy::Update(CCanopyView &view, CViewChange *change)
     if (part.IsEmpty())
         return;
     runs.clear();
+    Rect bounds{part.right, part.bottom, part.left, part.top};
     for (int y = part.top; y < part.bottom; ++y) {
         std::uint32_t *was = pixels.data() + std::size_t(y) * width;
         const std::uint32_t *now = picture->Bits() + std::size_t(y) * width;
@@ -106,13 +107,16 @@ void CViewCopy::Update(CCanopyView &view, CViewChange *change)
             x = RunEnd(was, now, x, part.right);
             runs.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(start),
                             static_cast<std::uint16_t>(x - start), was[start], now[start]});
-            change->bounds = UnionRect(change->bounds, {start, y, x, y + 1});
+            bounds = {std::min(bounds.left, start), std::min(bounds.top, y), std::max(bounds.right, x),
+                      y + 1};
         }
         std::memcpy(was + part.left, now + part.left, bytes);
     }
     // The runs are gathered in a vector kept for the next time and the change takes exactly their room.
-    if (change)
+    if (change && !runs.empty()) {
         change->pixels.assign(runs.begin(), runs.end());
+        change->bounds = UnionRect(change->bounds, bounds);
+    }
 }
 
 void CViewChange::Apply(CCanopyView &view, bool forward) const
