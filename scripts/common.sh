@@ -10,6 +10,7 @@ TOVRILA_PACKAGES=(
     fonts-dejavu-core fonts-urw-base35
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
     lintian help2man man-db locales tzdata xdg-utils libfile-mimeinfo-perl
+    build-essential debhelper devscripts autopkgtest ninja-build libglib2.0-dev pkgconf librsvg2-bin
     qt6-wayland sway wtype grim
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )

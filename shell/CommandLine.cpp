@@ -364,6 +364,20 @@ QString RefusalText(const BatchRefusal &refusal)
                         "tovrila: %1 — файл рисунка, а изображение никогда не записывается "
                         "поверх рисунка (имя выходного файла ставится сразу после --export-png)"))
             .arg(Name(refusal.file));
+    case Reason::OverAnotherFile:
+        if (refusal.form)
+            return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                          "tovrila: %1 — не файл PDF, а бланк заказа записывается только "
+                                          "поверх файла PDF или пустого файла"))
+                .arg(Name(refusal.file));
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — не файл PNG, а изображение записывается "
+                                                     "только поверх файла PNG или пустого файла"))
+            .arg(Name(refusal.file));
+    case Reason::OverAnUnreadableFile:
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: %1 не удаётся прочитать, а файл, о котором неизвестно, что "
+                                      "это, не заменяется"))
+            .arg(Name(refusal.file));
     }
     return {};
 }

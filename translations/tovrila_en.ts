@@ -522,6 +522,18 @@
         <source>язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не задана, иначе английский</source>
         <translation>the program&apos;s language: ru (Russian) or en (English); by default Russian where the desktop&apos;s languages name Russian before English or the messages locale is C, POSIX or not set, else English</translation>
     </message>
+    <message>
+        <source>tovrila: %1 — не файл PDF, а бланк заказа записывается только поверх файла PDF или пустого файла</source>
+        <translation>tovrila: %1 is not a PDF file, and a form is written only over a PDF file or an empty one</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — не файл PNG, а изображение записывается только поверх файла PNG или пустого файла</source>
+        <translation>tovrila: %1 is not a PNG file, and a picture is written only over a PNG file or an empty one</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 не удаётся прочитать, а файл, о котором неизвестно, что это, не заменяется</source>
+        <translation>tovrila: %1 cannot be read, and a file not known for what it is is never replaced</translation>
+    </message>
 </context>
 <context>
     <name>FileErrorReason</name>
