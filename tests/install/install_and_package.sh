@@ -14,9 +14,11 @@ e2e_init
 
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 
+# check_tree ROOT [PREFIX]: the files under ROOT, installed to run from PREFIX (ROOT itself by default).
 check_tree() {
-    local root=$1 size
+    local root=$1 prefix=${2:-$1} size
     [ -x "$root/bin/tovrila" ] || fail "no program at $root/bin/tovrila"
+    [ -x "$root/libexec/tovrila/tovrila-thumbnailer" ] || fail "no thumbnailer at $root/libexec/tovrila"
     [ -f "$root/share/applications/org.tovrila.tovrila.desktop" ] || fail "no desktop entry under $root"
     [ -f "$root/share/metainfo/org.tovrila.tovrila.metainfo.xml" ] || fail "no AppStream metainfo under $root"
     for size in "${ICON_SIZES[@]}"; do
@@ -37,7 +39,8 @@ check_tree() {
     gzip -t "$root/share/doc/tovrila/changelog.gz" 2>/dev/null || fail "no changelog.gz under $root"
     check_manual_page "$root/share/man/man1/tovrila.1.gz" "$root/bin/tovrila" en
     check_manual_page "$root/share/man/ru/man1/tovrila.1.gz" "$root/bin/tovrila" ru
-    check_thumbnailer "$root/share/thumbnailers/tovrila.thumbnailer"
+    check_thumbnailer "$root/share/thumbnailers/tovrila.thumbnailer" "$prefix/libexec/tovrila/tovrila-thumbnailer"
+    check_installed_thumbnailer "$root"
     check_completion "$root/share/bash-completion/completions/tovrila"
     log "ok: installed files under $root"
 }
@@ -89,15 +92,36 @@ check_manual_page() {
 }
 
 # File managers find the thumbnailer by its entry: a desktop-entry file of its own group and keys,
-# which desktop-file-validate does not take, so its keys are checked here.
+# which desktop-file-validate does not take, so its keys are checked here. The thumbnailer is a helper
+# outside the search path, named by the full path it runs from: check_thumbnailer ENTRY THUMBNAILER.
 check_thumbnailer() {
-    local entry=$1 keys
+    local entry=$1 thumbnailer=$2 keys
     [ -f "$entry" ] || fail "no thumbnailer entry $entry"
     [ "$(head -n 1 "$entry")" = '[Thumbnailer Entry]' ] || fail "$entry does not begin with its group"
     keys=$(grep -v '^\[Thumbnailer Entry\]$' "$entry" | sort)
-    [ "$keys" = "$(printf '%s\n' 'Exec=tovrila --thumbnail -s %s %u %o' 'MimeType=application/x-tovrila-design;' \
-        'TryExec=tovrila' | sort)" ] || fail "the thumbnailer entry's keys are: $keys"
-    log "ok: the thumbnailer entry names the program and the design type"
+    [ "$keys" = "$(printf '%s\n' "Exec=$thumbnailer -s %s %u %o" 'MimeType=application/x-tovrila-design;' \
+        "TryExec=$thumbnailer" | sort)" ] || fail "the thumbnailer entry's keys are: $keys"
+    log "ok: the thumbnailer entry names the thumbnailer and the design type"
+}
+
+# The installed thumbnailer makes a thumbnail itself, and hands a file that is no design to the installed
+# program, which it finds from its own folder, so the failure is worded as the program words it.
+check_installed_thumbnailer() {
+    local root=$1 folder="$E2E_TMP/thumbnails" status
+    mkdir -p "$folder"
+    printf '7-cell canopy\r\nName: \r\nSize: \r\nLinks: \r\nLines: \r\nComment: 0\r\n\r\n  Top:\r\n1T: RED\r\n' \
+        >"$folder/wing.txt"
+    printf 'Shopping list\r\n' >"$folder/plain.txt"
+    rm -f "$folder"/*.png
+    "$root/libexec/tovrila/tovrila-thumbnailer" -s 128 "$folder/wing.txt" "$folder/wing.png" ||
+        fail "the installed thumbnailer made no thumbnail"
+    file "$folder/wing.png" | grep -q 'PNG image data, 128 x' || fail "the installed thumbnail is $(file "$folder/wing.png")"
+    LC_ALL=C.UTF-8 "$root/libexec/tovrila/tovrila-thumbnailer" -s 128 "$folder/plain.txt" "$folder/plain.png" \
+        2>"$folder/plain.log"
+    status=$?
+    [ $status -eq 1 ] && grep -qx "tovrila: $folder/plain.txt: .*" "$folder/plain.log" && [ ! -e "$folder/plain.png" ] ||
+        fail "the installed thumbnailer ended $status on a file that is no design: $(cat "$folder/plain.log")"
+    log "ok: the installed thumbnailer makes a thumbnail, and the program words what it cannot make"
 }
 
 # The completion is found by the command's name and completes its options once sourced.
@@ -249,7 +273,7 @@ check_lintian "$changes"
 
 extracted="$E2E_TMP/extracted"
 dpkg-deb -x "$deb" "$extracted" || fail "cannot unpack $deb"
-check_tree "$extracted/usr"
+check_tree "$extracted/usr" /usr
 check_same_files "$E2E_TMP/installed-files" "$extracted/usr"
 
 # dpkg refuses at once while another dpkg or apt holds its lock; wait for it, within a bound.
