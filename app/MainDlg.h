@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ClientArea;
@@ -196,6 +197,10 @@ private:
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
     QAction *mirrorAction = nullptr;
+    // The steps the Undo and Redo items name.
+    std::optional<StepWhat> undoNamed;
+    std::optional<StepWhat> redoNamed;
+    bool editItemsNamed = false;
 
     FocusArea *canopyFocus = nullptr;
     FocusArea *paletteFocus = nullptr;
