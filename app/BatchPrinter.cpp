@@ -1,13 +1,15 @@
 #include "app/BatchPrinter.h"
 
 #include "app/DesignForm.h"
-#include "shell/DesignPictureFile.h"
 #include "app/FormPrinter.h"
-#include "shell/UserTexts.h"
-#include "picture/BitmapFile.h"
 #include "disk/FileErrorReason.h"
-#include "order/PdfDate.h"
+#include "engine/CanopySet.h"
 #include "model/CanopyDesign.h"
+#include "order/PdfDate.h"
+#include "picture/BitmapFile.h"
+#include "shell/DesignPictureFile.h"
+#include "shell/FlightPicture.h"
+#include "shell/UserTexts.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -34,7 +36,8 @@ BatchPrinter::BatchPrinter(const std::optional<std::tm> &fixedDate, int pictureS
     }
     QFile picture(QStringLiteral(":/palette.bmp"));
     const QByteArray bmp = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
-    palette = std::make_unique<BitmapFile>(DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())}));
+    palette = std::make_unique<BitmapFile>(
+        DecodeBitmapFile({bmp.constData(), static_cast<std::size_t>(bmp.size())}));
 }
 
 BatchPrinter::~BatchPrinter() = default;
@@ -64,4 +67,15 @@ std::string BatchPrinter::WritePicture(const std::string &path)
     const FileError error = thumbnailSize > 0 ? WriteDesignThumbnail(disk, path, *design, thumbnailSize)
                                               : WriteDesignPicture(disk, path, *design, pictureScale);
     return FileErrorText(error).toStdString();
+}
+
+std::string BatchPrinter::WriteView(const std::string &path)
+{
+    const CanopyKind kind = design->ShownKind();
+    std::optional<Wing> &wing = wings[static_cast<std::size_t>(kind)];
+    if (!wing)
+        wing = BuildWing(kind);
+    const QImage picture =
+        FlightViewImage(*wing, *design->Canopies().View(kind), flightView, flightVision, flightSize);
+    return FileErrorText(WriteFlightView(disk, path, *design, picture)).toStdString();
 }

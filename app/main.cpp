@@ -1,13 +1,13 @@
 #include "app/BatchPrinter.h"
 #include "app/BatchWorker.h"
-#include "shell/CommandLine.h"
 #include "app/MainApp.h"
+#include "batch/BatchRun.h"
+#include "batch/QuotedFileName.h"
+#include "disk/FileErrorReason.h"
+#include "shell/CommandLine.h"
 #include "shell/PrivateRuntimeFolder.h"
 #include "shell/UiLanguage.h"
 #include "shell/UserTexts.h"
-#include "batch/BatchRun.h"
-#include "disk/FileErrorReason.h"
-#include "batch/QuotedFileName.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +38,9 @@ int RunBatchLine(const CommandLine &line)
     }
     const int processes = line.processes > 0 ? line.processes : UsableProcessors();
     const auto makeShell = [&line]() -> std::unique_ptr<BatchShell> {
-        return std::make_unique<BatchWorker>(line.date, line.scale);
+        auto worker = std::make_unique<BatchWorker>(line.date, line.scale);
+        worker->Printer().SetView(line.view, line.vision, QSize(line.viewWidth, line.viewHeight));
+        return worker;
     };
     const QString lost =
         UiText("CommandLine", QT_TRANSLATE_NOOP("CommandLine", "процесс, который делал его файлы, "

@@ -1,8 +1,8 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchShell.h"
-#include "designfile/DesignFile.h"
 #include "batch/QuotedFileName.h"
+#include "designfile/DesignFile.h"
 #include "disk/SaveTarget.h"
 
 #include <algorithm>
@@ -109,19 +109,20 @@ BatchPlan PlanBatch(const BatchRequest &request)
     BatchPlan plan;
     using Reason = BatchRefusal::Reason;
     const auto refuse = [&plan](Reason reason, const std::string &file = {}, const std::string &first = {},
-                                const std::string &second = {}, bool form = false) {
+                                const std::string &second = {}, bool form = false, bool view = false) {
         plan.jobs.clear();
         plan.folders.clear();
-        plan.refusal = {reason, file, first, second, form};
+        plan.refusal = {reason, file, first, second, form, view};
         return plan;
     };
-    if (request.form.path.empty() && request.picture.path.empty())
+    if (request.form.path.empty() && request.picture.path.empty() && request.view.path.empty())
         return refuse(Reason::NothingToMake);
     if (request.designs.empty())
         return refuse(Reason::NoDesign);
-    for (const BatchOutput *output : {&request.form, &request.picture}) {
+    for (const BatchOutput *output : {&request.form, &request.picture, &request.view}) {
         if (!output->path.empty() && !output->isFolder && request.designs.size() > 1)
-            return refuse(Reason::SeveralDesignsToOneFile, output->path, {}, {}, output == &request.form);
+            return refuse(Reason::SeveralDesignsToOneFile, output->path, {}, {}, output == &request.form,
+                          output == &request.view);
     }
 
     // Every file of the call by what it is, not by how it is written: "./a.txt", "$PWD/a.txt" and a
@@ -134,12 +135,14 @@ BatchPlan PlanBatch(const BatchRequest &request)
     }
     std::map<FileIdentity, std::pair<std::string, std::string>> outputs; // -> the output, its design
     for (const std::string &design : request.designs) {
-        BatchJob job{design, {}, {}};
+        BatchJob job{design, {}, {}, {}};
         if (!request.form.path.empty())
             job.form = OutputPath(request.form, design, ".pdf");
         if (!request.picture.path.empty())
             job.picture = OutputPath(request.picture, design, ".png");
-        for (const std::string *file : {&job.form, &job.picture}) {
+        if (!request.view.path.empty())
+            job.view = OutputPath(request.view, design, ".png");
+        for (const std::string *file : {&job.form, &job.picture, &job.view}) {
             if (file->empty())
                 continue;
             const FileIdentity identity = IdentityOf(*file);
@@ -151,12 +154,13 @@ BatchPlan PlanBatch(const BatchRequest &request)
                 return refuse(Reason::WrittenTwice, *file, earlier->second.second, design);
             }
             if (IsDesignFile(identity))
-                return refuse(Reason::OverADesign, *file, {}, {}, file == &job.form);
+                return refuse(Reason::OverADesign, *file, {}, {}, file == &job.form, file == &job.view);
         }
         plan.jobs.push_back(std::move(job));
     }
-    for (const BatchOutput *output : {&request.form, &request.picture})
-        if (output->isFolder && (plan.folders.empty() || plan.folders.front() != output->path))
+    for (const BatchOutput *output : {&request.form, &request.picture, &request.view})
+        if (output->isFolder &&
+            std::find(plan.folders.begin(), plan.folders.end(), output->path) == plan.folders.end())
             plan.folders.push_back(output->path);
     return plan;
 }
@@ -205,6 +209,9 @@ int RunJob(const BatchJob &job, BatchShell &shell, std::ostream &errors)
     if (!job.picture.empty())
         if (const std::string error = shell.WritePicture(job.picture); !error.empty())
             report(QuotedFileName(job.picture) + ": " + error);
+    if (!job.view.empty())
+        if (const std::string error = shell.WriteView(job.view); !error.empty())
+            report(QuotedFileName(job.view) + ": " + error);
     return status;
 }
 

@@ -3,9 +3,9 @@
 #include "app/ClientArea.h"
 #include "batch/BatchRun.h"
 #include "designfile/DesignFile.h"
-#include "picture/PictureTexts.h"
 #include "engine/CanopyView.h"
 #include "model/WindowColours.h"
+#include "picture/PictureTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -318,6 +318,7 @@ private slots:
             {
                 return Look(shell.WritePicture(path));
             }
+            std::string WriteView(const std::string &path) override { return Look(shell.WriteView(path)); }
             qsizetype widgets = 0;
             int calls = 0;
 
