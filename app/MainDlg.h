@@ -1,9 +1,10 @@
 #pragma once
 
-#include "shell/SurfaceDrawing.h"
+#include "app/FormPrinter.h"
 #include "disk/DesignDisk.h"
 #include "model/CanopyDesign.h"
 #include "model/ClientLayout.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -66,7 +67,8 @@ public:
     // A design handed to the window from outside, by the command line or a drop: the save prompt first
     // when the shown design has changed, then the same reading and repaint as Open. Empty when read.
     QString OpenFromOutside(const QString &path);
-    // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed.
+    // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed:
+    // with the picture page when the print dialog's box is on.
     bool PrintForm(QPrinter &printer, const std::tm &localTime);
     // Writes the drawing area as the window shows it to a PNG file, each pixel scale x scale, through the
     // same replace-when-written path and error box as Save. Empty when written, else the reason.
@@ -132,6 +134,8 @@ private:
     // Prints the form from the preview's own Print button as the window's Print does.
     void PrintFromPreview(QPrinter &printer, QDialog &preview);
     std::tm LocalNow() const;
+    // The pages the print dialog's box asks for.
+    FormPages ChosenPages();
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
     // Undo, redo and mirror colouring: the «Правка» menu and the steps it undoes.

@@ -15,5 +15,6 @@ public:
     QString ChooseOpenFile(QWidget *) override { return {}; }
     QString ChoosePictureFile(QWidget *) override { return {}; }
     bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }
+    bool PicturePage() override { return true; }
     int Run(QDialog &) override { return QDialog::Rejected; }
 };

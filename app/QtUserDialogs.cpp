@@ -4,7 +4,10 @@
 #include "app/FileChooser.h"
 #include "app/FormPrinter.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -84,6 +87,9 @@ QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::Accep
     return chosen;
 }
 
+// The print dialog's box that says whether the form goes with its picture page, kept in the settings.
+const char *const kPicturePageKey = "print/picturePage";
+
 } // namespace
 
 bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString &caption)
@@ -158,8 +164,40 @@ bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
         range->installEventFilter(new KeepHidden(&dialog));
         range->hide();
     }
+    // The program's own choice stands on the row of the dialog's buttons, where it is seen without
+    // opening the dialog's options and moves none of the printer's controls, and comes after them in
+    // the tab chain.
+    auto *picture = new QCheckBox(
+        QCoreApplication::translate("QtUserDialogs", "&Рисунок купола на второй странице"), &dialog);
+    picture->setObjectName(QStringLiteral("picturePage"));
+    picture->setChecked(PicturePage());
+    auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    const int at = layout && buttons ? layout->indexOf(buttons) : -1;
+    if (at >= 0) {
+        layout->removeWidget(buttons);
+        auto *row = new QHBoxLayout;
+        row->addWidget(picture);
+        row->addStretch();
+        row->addWidget(buttons);
+        layout->insertLayout(at, row);
+        if (auto *last = dialog.findChild<QWidget *>(QStringLiteral("fileBrowser")))
+            QWidget::setTabOrder(last, picture);
+    } else {
+        // A dialog laid out some other way gets no box; the choice kept stands.
+        picture->hide();
+    }
     dialog.setWindowModality(Qt::WindowModal);
-    return dialog.exec() == QDialog::Accepted;
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (confirmed)
+        settings.SetValue(kPicturePageKey, picture->isChecked());
+    return confirmed;
+}
+
+bool QtUserDialogs::PicturePage()
+{
+    const QVariant kept = settings.Value(kPicturePageKey);
+    return kept.isValid() ? kept.toBool() : true;
 }
 
 int QtUserDialogs::Run(QDialog &dialog)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ProgramSettings.h"
 #include "app/UserDialogs.h"
+#include "shell/ProgramSettings.h"
 
 // The real dialogs of the platform, each window-modal over its owner.
 class QtUserDialogs : public UserDialogs
@@ -16,6 +16,7 @@ public:
     QString ChooseOpenFile(QWidget *owner) override;
     QString ChoosePictureFile(QWidget *owner) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
+    bool PicturePage() override;
     int Run(QDialog &dialog) override;
 
     // The program's settings, opened once for the run; shared with whatever else keeps settings.

@@ -34,8 +34,13 @@ public:
     virtual QString ChooseOpenFile(QWidget *owner) = 0;
     // Where a picture of the design goes (a PNG file); empty when cancelled.
     virtual QString ChoosePictureFile(QWidget *owner) = 0;
-    // True when the user confirmed; the printer then holds the chosen printer and its settings.
+    // The print dialog, with the program's own box «Рисунок купола на второй странице» set as
+    // PicturePage() says. True when the user confirmed; the printer then holds the chosen printer and
+    // its settings, and PicturePage() the box as the user left it.
     virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
+    // Whether a printed form goes with its picture page: as the print dialog was last confirmed, kept
+    // from one run to the next; on until the user turns it off.
+    virtual bool PicturePage() = 0;
     // Runs an application dialog (order details, About) modally; returns its result code.
     virtual int Run(QDialog &dialog) = 0;
 };

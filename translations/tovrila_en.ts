@@ -480,6 +480,14 @@
         <source>язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола</source>
         <translation>the program&apos;s language: ru (Russian) or en (English); by default the desktop&apos;s</translation>
     </message>
+    <message>
+        <source>    --with-picture</source>
+        <translation>    --with-picture</translation>
+    </message>
+    <message>
+        <source>добавить к бланку заказа вторую страницу: рисунок купола в цвете, снизу и сверху в полёте</source>
+        <translation>add a second page to the order form: the canopy in colour, and in flight from below and from above</translation>
+    </message>
 </context>
 <context>
     <name>FileErrorReason</name>
@@ -615,6 +623,10 @@
     <message>
         <source>PNG pictures (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>&amp;Рисунок купола на второй странице</source>
+        <translation>Canopy &amp;picture on a second page</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/FormFile.h"
-#include "disk/DesignDisk.h"
 #include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
 #include "disk/SaveTemporaries.h"
 
 #include <QDir>
@@ -94,9 +94,11 @@ int DeadPid()
 class FullFileSystem
 {
 public:
-    explicit FullFileSystem(const QString &folder) : folder(QFile::encodeName(folder))
+    // Room for a design; a form with its picture page needs more.
+    explicit FullFileSystem(const QString &folder, const char *size = "size=64k")
+        : folder(QFile::encodeName(folder))
     {
-        mounted = ::geteuid() == 0 && ::mount("tmpfs", this->folder.constData(), "tmpfs", 0, "size=64k") == 0;
+        mounted = ::geteuid() == 0 && ::mount("tmpfs", this->folder.constData(), "tmpfs", 0, size) == 0;
     }
     ~FullFileSystem()
     {
@@ -241,7 +243,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString folder = dir.filePath(QStringLiteral("forms"));
         QVERIFY(QDir().mkdir(folder));
-        const FullFileSystem disk(folder);
+        const FullFileSystem disk(folder, "size=2m");
         if (fullFileSystem && !disk.mounted)
             QSKIP("a small file system can be mounted only by root");
         const QString form = folder + QStringLiteral("/form.pdf");

@@ -34,6 +34,8 @@ public:
     std::deque<bool> printers;
     // Where a confirmed print dialog sends the page; empty leaves the printer as the command set it.
     QString printToFile;
+    // The print dialog's box for the picture page, as the user leaves it.
+    bool picturePage = true;
     // Each runs the dialog it is handed in place of its modal loop and returns the result code.
     std::deque<std::function<int(QDialog &)>> runs;
 
@@ -109,6 +111,7 @@ public:
         }
         return confirmed;
     }
+    bool PicturePage() override { return picturePage; }
     int Run(QDialog &dialog) override
     {
         asked.push_back(
