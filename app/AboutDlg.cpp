@@ -3,8 +3,8 @@
 #include "about/AboutTexts.h"
 #include "app/DialogGeometry.h"
 #include "app/ProgramIcon.h"
-#include "shell/SurfaceDrawing.h"
 #include "order/Cp1251.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QFile>
 #include <QLabel>

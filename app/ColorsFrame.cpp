@@ -2,8 +2,8 @@
 
 #include "app/EmptyTitle.h"
 #include "app/ProgramIcon.h"
-#include "shell/SurfaceDrawing.h"
 #include "canopy/FabricPalette.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QCloseEvent>
 #include <QPainter>

@@ -1,11 +1,19 @@
 #include "app/FileChooser.h"
 
+#include "app/FileIconsByName.h"
+
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace {
 
@@ -30,11 +38,15 @@ FileChooser::FileChooser(QWidget *owner, AcceptMode mode, const QString &suffix,
     : QFileDialog(owner)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    // One for the whole run: the model's thread may still ask it while a dialog goes away.
+    static FileIconsByName icons;
+    setIconProvider(&icons);
     setAcceptMode(mode);
     setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
     setDefaultSuffix(suffix);
     setNameFilters(filters);
 
+    FitColumns();
     model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
     nameBox = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (auto *types = findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
@@ -42,6 +54,32 @@ FileChooser::FileChooser(QWidget *owner, AcceptMode mode, const QString &suffix,
     // Runs after Qt has applied the chosen filter its own way.
     connect(this, &QFileDialog::filterSelected, this, &FileChooser::MatchFilter);
     MatchFilter(selectedNameFilter());
+}
+
+void FileChooser::FitColumns()
+{
+    auto *details = findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    // Each column as wide as what it shows at its longest, in the dialog's font and the user's locale:
+    // a size, the type of the files a user keeps beside designs, a date and time; the name takes the rest.
+    const QFontMetrics metrics(details->font());
+    const int padding = metrics.averageCharWidth() * 4;
+    const QLocale locale = QLocale::system();
+    const QMimeDatabase mime;
+    int type = metrics.horizontalAdvance(iconProvider() ? iconProvider()->type(QFileInfo(QDir::rootPath()))
+                                                        : QString());
+    for (const char *name : {"text/plain", "image/png", "application/pdf", "application/octet-stream"})
+        type = std::max(type, metrics.horizontalAdvance(mime.mimeTypeForName(QLatin1String(name)).comment()));
+    const int size = metrics.horizontalAdvance(locale.formattedDataSize(999'900'000));
+    const int date = metrics.horizontalAdvance(
+        locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat));
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->resizeSection(1, size + padding);
+    header->resizeSection(2, type + padding);
+    header->resizeSection(3, date + padding);
 }
 
 void FileChooser::accept()

@@ -1,7 +1,7 @@
 #include "app/FileMenuAdditions.h"
 
 #include "app/MainDlg.h"
-#include "shell/RecentDesigns.h"
+#include "app/RecentDesigns.h"
 #include "model/ClientLayout.h"
 
 #include <QAction>
@@ -65,11 +65,9 @@ void FillRecentMenu(QMenu *menu, CMainDlg &window, RecentDesigns &recent)
         old->deleteLater();
     }
     const QStringList &files = recent.Files();
-    if (files.isEmpty()) {
-        // The submenu stays where it is, so the items after it keep their places for the keyboard.
+    // The submenu stays where it is, so the items after it keep their places for the keyboard.
+    if (files.isEmpty())
         menu->addAction(QCoreApplication::translate("FileMenuAdditions", "Нет файлов"))->setEnabled(false);
-        return;
-    }
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         QAction *item = menu->addAction(RecentItemText(files, i));
@@ -80,6 +78,11 @@ void FillRecentMenu(QMenu *menu, CMainDlg &window, RecentDesigns &recent)
             OpenRecent(window, recent, chosen);
         });
     }
+    menu->addSeparator();
+    QAction *clear = menu->addAction(QCoreApplication::translate("FileMenuAdditions", "&Очистить список"));
+    clear->setObjectName(QStringLiteral("clearRecentFiles"));
+    clear->setEnabled(!files.isEmpty());
+    QObject::connect(clear, &QAction::triggered, &recent, &RecentDesigns::Clear);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ class RecentDesigns;
 void AddFileMenuAdditions(CMainDlg &window);
 
 // «Последние файлы» (32803), a submenu just after «Открыть...» with the recent designs, newest first,
-// which follows the list as it changes. An item opens its design as Open does, the save prompt first;
-// a design that is no longer there is said so and dropped from the list. Every design the window saves
-// or opens is added to the list.
+// which follows the list as it changes, and ends with «Очистить список», which empties it. An item opens its
+// design as Open does, the save prompt first; a design that is no longer there is said so and dropped from
+// the list. Every design the window saves or opens is added to the list.
 void AddRecentDesignsMenu(CMainDlg &window, RecentDesigns &recent);

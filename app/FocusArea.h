@@ -25,8 +25,8 @@ class FocusArea : public QWidget
     Q_OBJECT
 public:
     // The rules are the model's; `text` words an item for screen readers.
-    FocusArea(const Rect &area, std::unique_ptr<const FocusRules> rules, std::function<QString(int item)> text,
-              QWidget *clientArea);
+    FocusArea(const Rect &area, std::unique_ptr<const FocusRules> rules,
+              std::function<QString(int item)> text, QWidget *clientArea);
 
     int ItemCount() const;
     // The focused item, whatever the area holds now (a tab change may leave fewer items than before);

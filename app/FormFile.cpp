@@ -1,8 +1,8 @@
 #include "app/FormFile.h"
 
-#include "shell/UserTexts.h"
 #include "disk/DesignDisk.h"
 #include "disk/FileErrorReason.h"
+#include "shell/UserTexts.h"
 
 #include <QFile>
 #include <QPrinter>

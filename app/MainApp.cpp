@@ -4,7 +4,7 @@
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
-#include "shell/RecentDesigns.h"
+#include "app/RecentDesigns.h"
 #include "app/RecoveryKeeper.h"
 #include "shell/SurfaceDrawing.h"
 #include "shell/UiLanguage.h"
@@ -46,6 +46,7 @@ bool CMainApp::InitInstance()
         AddFileMenuAdditions(mainDlg);
         RecentDesigns recent(real.Settings(), disk);
         AddRecentDesignsMenu(mainDlg, recent);
+        recent.NoteOnDesktopAfterFirstFrame(mainDlg);
         RecoveryKeeper recovery(mainDlg, asking,
                                 RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
                                 recoveryDelay);

@@ -6,6 +6,7 @@
 #include "app/DesignForm.h"
 #include "app/DialogGeometry.h"
 #include "app/FormPrinter.h"
+#include "app/MenuKeys.h"
 #include "app/OptionsDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/UserDialogs.h"
@@ -168,15 +169,15 @@ void CMainDlg::BuildMenu()
     // Each title and item has a mnemonic of its own within its menu; the texts read as specified once
     // the underline is taken away.
     QMenu *file = menuBar->addMenu(tr("&Файл"));
-    item(file, tr("&Открыть..."), kCmdOpen, &CMainDlg::OnFileOpen)->setShortcut(QKeySequence::Open);
-    item(file, tr("&Сохранить..."), kCmdSave, &CMainDlg::OnFileSave)->setShortcut(QKeySequence::Save);
+    SetMenuKeys(*item(file, tr("&Открыть..."), kCmdOpen, &CMainDlg::OnFileOpen), QKeySequence::Open);
+    SetMenuKeys(*item(file, tr("&Сохранить..."), kCmdSave, &CMainDlg::OnFileSave), QKeySequence::Save);
     item(file, tr("О&чистить"), kCmdClear, &CMainDlg::OnClear);
     file->addSeparator();
     item(file, tr("Оп&ции"), kCmdOptions, &CMainDlg::OnOptions);
     file->addSeparator();
-    item(file, tr("&Печать..."), kCmdPrint, &CMainDlg::OnFilePrint)->setShortcut(QKeySequence::Print);
+    SetMenuKeys(*item(file, tr("&Печать..."), kCmdPrint, &CMainDlg::OnFilePrint), QKeySequence::Print);
     file->addSeparator();
-    item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit)->setShortcut(QKeySequence::Quit);
+    SetMenuKeys(*item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit), QKeySequence::Quit);
     BuildEditMenu();
     QMenu *help = menuBar->addMenu(tr("По&мощь"));
     item(help, tr("&Цвета"), kCmdColors, &CMainDlg::OnColors);
@@ -420,10 +421,12 @@ bool CMainDlg::SaveDesign()
     if (!path.isEmpty()) {
         const QString reason = WriteReplacing(path, design.SaveBytes());
         saved = reason.isEmpty();
-        if (saved)
+        if (saved) {
             design.Saved(design.ShownKind(), path.toStdString());
-        else
+            dialogs.FileUsed(path);
+        } else {
             ShowFileError(path, reason);
+        }
     }
     Invalidate(false);
     ShowDesign();
@@ -463,6 +466,7 @@ QString CMainDlg::OpenDesign(const QString &path)
         ShowFileError(path, reason);
         return reason;
     }
+    dialogs.FileUsed(path);
     ShowDesign();
     emit designFileUsed(path);
     return {};
@@ -597,8 +601,8 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
 void CMainDlg::OnExportPicture()
 {
     const QString path = dialogs.ChoosePictureFile(this);
-    if (!path.isEmpty())
-        ExportPicture(path, 4);
+    if (!path.isEmpty() && ExportPicture(path, 4).isEmpty())
+        dialogs.FileUsed(path);
     Invalidate(false);
 }
 

@@ -4,12 +4,14 @@
 #include "app/ClientArea.h"
 #include "app/MainDlg.h"
 #include "app/MenuKeys.h"
-#include "shell/UserTexts.h"
 #include "model/ClientLayout.h"
 #include "model/PanelDescription.h"
+#include "shell/UserTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,9 +29,9 @@ void CMainDlg::BuildEditMenu()
         return action;
     };
     undoAction = item(tr("&Отменить"), kCmdUndo, &CMainDlg::OnEditUndo);
-    undoAction->setShortcuts(QKeySequence::Undo);
+    SetMenuKeys(*undoAction, QKeySequence::Undo);
     redoAction = item(tr("&Повторить"), kCmdRedo, &CMainDlg::OnEditRedo);
-    redoAction->setShortcuts(RedoKeys());
+    SetMenuKeys(*redoAction, QKeySequence::Redo);
     edit->addSeparator();
     mirrorAction = item(tr("&Зеркальная раскраска"), kCmdMirror, &CMainDlg::OnMirror);
     mirrorAction->setCheckable(true);
@@ -54,6 +56,49 @@ void CMainDlg::NameControls()
     clientArea->installEventFilter(this);
 }
 
+namespace {
+
+// The Undo or Redo item as it names the step it would apply: «Отменить заливку 3T», «Повторить
+// «Очистить»», «Отменить открытие d1»; the bare command when there is none.
+QString EditItemText(bool undo, const std::optional<CCanopyDesign::StepName> &step,
+                     const CCanopySet &canopies)
+{
+    const auto text = [](const char *source) { return QCoreApplication::translate("CMainDlg", source); };
+    if (!step)
+        return undo ? text(QT_TRANSLATE_NOOP("CMainDlg", "&Отменить"))
+                    : text(QT_TRANSLATE_NOOP("CMainDlg", "&Повторить"));
+    switch (step->action) {
+    case StepAction::Fill: {
+        const CCanopyView *view = canopies.View(step->kind);
+        if (!view || step->panel < 0 || step->panel >= view->PanelCount())
+            return undo ? text(QT_TRANSLATE_NOOP("CMainDlg", "&Отменить заливку"))
+                        : text(QT_TRANSLATE_NOOP("CMainDlg", "&Повторить заливку"));
+        const QString panel = QString::fromLatin1(view->Panel(step->panel).name).trimmed();
+        return (undo ? text(QT_TRANSLATE_NOOP("CMainDlg", "&Отменить заливку %1"))
+                     : text(QT_TRANSLATE_NOOP("CMainDlg", "&Повторить заливку %1")))
+            .arg(panel);
+    }
+    case StepAction::Clear:
+        return undo ? text(QT_TRANSLATE_NOOP("CMainDlg", "&Отменить «Очистить»"))
+                    : text(QT_TRANSLATE_NOOP("CMainDlg", "&Повторить «Очистить»"));
+    case StepAction::Open: {
+        // An ampersand of the file's name is shown, not taken as a mnemonic.
+        const QString name = QFileInfo(QString::fromStdString(step->path))
+                                 .completeBaseName()
+                                 .replace(QLatin1Char('&'), QStringLiteral("&&"));
+        return (undo ? text(QT_TRANSLATE_NOOP("CMainDlg", "&Отменить открытие %1"))
+                     : text(QT_TRANSLATE_NOOP("CMainDlg", "&Повторить открытие %1")))
+            .arg(name);
+    }
+    case StepAction::Details:
+        return undo ? text(QT_TRANSLATE_NOOP("CMainDlg", "&Отменить «Опции»"))
+                    : text(QT_TRANSLATE_NOOP("CMainDlg", "&Повторить «Опции»"));
+    }
+    return {};
+}
+
+} // namespace
+
 void CMainDlg::UpdateEditActions()
 {
     if (!undoAction)
@@ -61,6 +106,8 @@ void CMainDlg::UpdateEditActions()
     // One line of steps for both tabs: a step made on the other tab is undone there.
     undoAction->setEnabled(design.CanUndo());
     redoAction->setEnabled(design.CanRedo());
+    undoAction->setText(EditItemText(true, design.UndoName(), design.Canopies()));
+    redoAction->setText(EditItemText(false, design.RedoName(), design.Canopies()));
 }
 
 void CMainDlg::OnEditUndo()

@@ -9,9 +9,9 @@
 #include "engine/PanelMap.h"
 #include "model/ClientLayout.h"
 #include "model/KeyboardFocus.h"
+#include "model/PanelDescription.h"
 #include "model/PanelFocus.h"
 #include "model/SwatchFocus.h"
-#include "model/PanelDescription.h"
 
 #include <QCheckBox>
 #include <QMenuBar>

@@ -1,8 +1,8 @@
 #include "app/OptionsDlg.h"
 
 #include "app/DialogGeometry.h"
-#include "shell/SurfaceDrawing.h"
 #include "order/Cp1251.h"
+#include "shell/SurfaceDrawing.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "app/QtUserDialogs.h"
 
 #include "app/DialogFolders.h"
+#include "app/DialogSizes.h"
 #include "app/FileChooser.h"
 #include "app/FormPrinter.h"
 
@@ -10,11 +11,13 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -69,22 +72,24 @@ QStringList DesignFilters()
             QCoreApplication::translate("QtUserDialogs", "All files (*.*)")};
 }
 
-// The dialog starts where the user last was (see DialogStartFolder), and the Save dialog's name box is
-// left empty. A title left empty is the platform's own for the mode.
+// The dialog starts where the user last was (see DialogStartFolder) with `proposed` in its name box,
+// empty for Save and Open. A title left empty is the platform's own for the mode.
 QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::AcceptMode mode,
                    const QString &title = {}, const QString &suffix = QStringLiteral("txt"),
-                   const QStringList &filters = DesignFilters())
+                   const QStringList &filters = DesignFilters(), const QString &proposed = {})
 {
     FileChooser dialog(owner, mode, suffix, filters);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     dialog.setDirectory(DialogStartFolder(owner, settings));
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    SizeDialog(dialog, owner, settings, QStringLiteral("file"), kFileDialogSize);
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    RememberDialogFolder(settings, chosen);
-    return chosen;
+    // Remembered only once the file was written or read (FileUsed).
+    return dialog.selectedFiles().constFirst();
 }
 
 // The print dialog's box that says whether the form goes with its picture page, kept in the settings.
@@ -141,10 +146,16 @@ QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
 
 QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
 {
+    // The picture of a design that has a file is proposed under the design's name, in the folder the
+    // dialog starts in: the design's own while it is there.
+    const QString design = DesignFileOver(owner);
+    const QString proposed =
+        design.isEmpty() ? QString() : QFileInfo(design).completeBaseName() + QStringLiteral(".png");
     return ChooseFile(owner, settings, QFileDialog::AcceptSave,
                       QCoreApplication::translate("QtUserDialogs", "Экспорт рисунка"), QStringLiteral("png"),
-                      {QCoreApplication::translate("QtUserDialogs", "PNG pictures (*.png)"),
-                       QCoreApplication::translate("QtUserDialogs", "All files (*.*)")});
+                      {QCoreApplication::translate("QtUserDialogs", "Рисунки PNG (*.png)"),
+                       QCoreApplication::translate("QtUserDialogs", "All files (*.*)")},
+                      proposed);
 }
 
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
@@ -200,8 +211,15 @@ bool QtUserDialogs::PicturePage()
     return kept.isValid() ? kept.toBool() : true;
 }
 
+void QtUserDialogs::FileUsed(const QString &path)
+{
+    RememberDialogFolder(settings, path);
+}
+
 int QtUserDialogs::Run(QDialog &dialog)
 {
+    if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog))
+        SizePrintPreview(*preview, settings);
     dialog.setWindowModality(Qt::WindowModal);
     return dialog.exec();
 }

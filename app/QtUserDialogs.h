@@ -18,6 +18,7 @@ public:
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     bool PicturePage() override;
     int Run(QDialog &dialog) override;
+    void FileUsed(const QString &path) override;
 
     // The program's settings, opened once for the run; shared with whatever else keeps settings.
     ProgramSettings &Settings() { return settings; }

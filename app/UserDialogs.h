@@ -43,4 +43,6 @@ public:
     virtual bool PicturePage() = 0;
     // Runs an application dialog (order details, About) modally; returns its result code.
     virtual int Run(QDialog &dialog) = 0;
+    // A file chosen in one of the file dialogs was written or read: the dialogs may start there next.
+    virtual void FileUsed(const QString &) {}
 };

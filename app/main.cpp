@@ -1,6 +1,7 @@
 #include "app/BatchPrinter.h"
 #include "app/BatchWorker.h"
 #include "app/MainApp.h"
+#include "app/PlatformGuard.h"
 #include "batch/BatchRun.h"
 #include "batch/QuotedFileName.h"
 #include "disk/FileErrorReason.h"
@@ -81,7 +82,14 @@ int main(int argc, char **argv)
     case CommandLine::Action::Run:
         break;
     }
+    // Qt's lookup of the platform may still find none it can open, whatever the environment names.
+    PlatformGuard platform(
+        UiText("CommandLine", QT_TRANSLATE_NOOP("CommandLine", "tovrila: не удаётся открыть дисплей; задайте "
+                                                               "DISPLAY или WAYLAND_DISPLAY либо используйте "
+                                                               "--print-pdf или --export-png")) +
+        QLatin1Char('\n'));
     CMainApp app(argc, argv);
+    platform.Passed();
     app.SetStartFile(QFile::decodeName(line.startFile.c_str()));
     app.InitInstance();
     return 0;

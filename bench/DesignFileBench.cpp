@@ -1,11 +1,11 @@
 #include "Ratios.h"
 #include "canopy/FabricPalette.h"
-#include "disk/DesignDisk.h"
 #include "designfile/DesignFile.h"
+#include "disk/DesignDisk.h"
 #include "disk/FileInputBuffer.h"
+#include "engine/CanopySet.h"
 #include "picture/PictureTexts.h"
 #include "picture/PngEncoder.h"
-#include "engine/CanopySet.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

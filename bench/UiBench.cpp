@@ -4,8 +4,8 @@
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
 #include "canopy/FabricPalette.h"
-#include "picture/PictureTexts.h"
 #include "model/WindowColours.h"
+#include "picture/PictureTexts.h"
 
 #include <QApplication>
 #include <QBuffer>

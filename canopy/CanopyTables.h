@@ -25,11 +25,11 @@ inline constexpr int kMaxLinks = 4;
 
 // One colourable region: top or bottom panel, rib, stabilizer or slider.
 struct PanelRecord {
-    std::int32_t id;     // > 0; a row whose id is 0 ends the table
-    std::int32_t seedX;  // a point strictly inside the region, relative to the drawing origin
+    std::int32_t id;    // > 0; a row whose id is 0 ends the table
+    std::int32_t seedX; // a point strictly inside the region, relative to the drawing origin
     std::int32_t seedY;
-    COLORREF colour;     // run-time state: white means not coloured
-    char name[4];        // as written in design files and on the form; " 1R" keeps its space
+    COLORREF colour;               // run-time state: white means not coloured
+    char name[4];                  // as written in design files and on the form; " 1R" keeps its space
     std::int32_t links[kMaxLinks]; // ids of the other panels of the cell; a list ends at its first 0
 };
 

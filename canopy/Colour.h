@@ -14,9 +14,18 @@ constexpr COLORREF MakeColour(int red, int green, int blue)
 {
     return static_cast<COLORREF>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int RedOf(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(COLORREF c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(COLORREF c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(COLORREF c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // 0 is the seven-cell canopy and 1 the nine-cell one; it is always the main window's tab index.
 // Any other value names no canopy and every operation given it does nothing.

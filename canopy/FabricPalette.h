@@ -8,7 +8,7 @@
 struct PaletteColor {
     std::int32_t sampleX; // sample point in main-window client pixels
     std::int32_t sampleY;
-    COLORREF colour;      // the default until the palette is sampled; CLR_INVALID ends the table
+    COLORREF colour; // the default until the palette is sampled; CLR_INVALID ends the table
     const char *englishName;
     const char *russianName; // UTF-8; the shell shows it, nothing stores it
     char code[4];            // three upper-case letters, as in design files and on the form

@@ -1,10 +1,9 @@
 #include "disk/DesignDisk.h"
 
-#include "disk/ProcessIdentity.h"
-
 #include "designfile/DesignFile.h"
 #include "disk/FileErrorReason.h"
 #include "disk/FileInputBuffer.h"
+#include "disk/ProcessIdentity.h"
 #include "disk/SaveTarget.h"
 #include "disk/SaveTemporaries.h"
 #include "engine/CanopySet.h"

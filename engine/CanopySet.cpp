@@ -24,7 +24,10 @@ CCanopyView *CCanopySet::View(CanopyKind kind)
     }
 }
 
-const CCanopyView *CCanopySet::View(CanopyKind kind) const { return const_cast<CCanopySet *>(this)->View(kind); }
+const CCanopyView *CCanopySet::View(CanopyKind kind) const
+{
+    return const_cast<CCanopySet *>(this)->View(kind);
+}
 
 void CCanopySet::DrawCanopy(RasterSurface &surface, CanopyKind kind, int originX, int originY)
 {

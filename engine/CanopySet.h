@@ -21,7 +21,8 @@ public:
 
     void DrawCanopy(RasterSurface &surface, CanopyKind kind, int originX, int originY);
     void ResetColors(CanopyKind kind);
-    int FillAt(RasterSurface &surface, CanopyKind kind, int x, int y, int originX, int originY, COLORREF colour);
+    int FillAt(RasterSurface &surface, CanopyKind kind, int x, int y, int originX, int originY,
+               COLORREF colour);
     void SyncColors(RasterSurface &surface, CanopyKind kind, int originX, int originY, bool matchRibs);
 
     int WriteColors(CanopyKind kind, std::ostream &out) const;

@@ -3,10 +3,10 @@
 #include "canopy/FabricPalette.h"
 #include "designfile/DesignFile.h"
 #include "disk/DesignDisk.h"
-#include "picture/BitmapFile.h"
 #include "model/ClientLayout.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
+#include "picture/BitmapFile.h"
 
 #include <istream>
 #include <sstream>
@@ -126,11 +126,11 @@ void CCanopyDesign::SamplePalette()
     paletteSampled = true;
 }
 
-bool CCanopyDesign::CommitStep(CanopyKind kind, const KindRecord &after)
+bool CCanopyDesign::CommitStep(CanopyKind kind, const KindRecord &after, const StepWhat &what)
 {
     KindRecord worked = after;
     worked.worked = true;
-    if (!history.Commit(kind, canopies, details, RecordOf(kind), worked))
+    if (!history.Commit(kind, canopies, details, RecordOf(kind), worked, what))
         return false;
     RecordOf(kind) = std::move(worked);
     return true;
@@ -147,7 +147,7 @@ ClickOutcome CCanopyDesign::Click(int x, int y)
                                            {mirror ? &PanelMap(kind) : nullptr});
     if (outcome.filled) {
         Damage(kDrawRect);
-        outcome.recorded = CommitStep(kind, RecordOf(kind));
+        outcome.recorded = CommitStep(kind, RecordOf(kind), {StepAction::Fill, kind, x, y, {}});
     }
     if (outcome.onPalette)
         PickColour(outcome.colour);
@@ -173,7 +173,7 @@ bool CCanopyDesign::Clear()
     history.Begin(shownKind, canopies, details);
     canopies.ResetColors(shownKind);
     DrawShownCanopy();
-    return CommitStep(shownKind, RecordOf(shownKind));
+    return CommitStep(shownKind, RecordOf(shownKind), {StepAction::Clear, shownKind, -1, -1, {}});
 }
 
 CanopyKind CCanopyDesign::Open(std::istream &in, const std::string &path)
@@ -222,7 +222,8 @@ void CCanopyDesign::Load(CanopyKind kind, const OrderDetails &readDetails, const
     details = readDetails;
     shownKind = kind;
     DrawShownCanopy();
-    CommitStep(kind, {true, path, EncodeDesignFile(kind, details, canopies)});
+    CommitStep(kind, {true, path, EncodeDesignFile(kind, details, canopies)},
+               {StepAction::Open, kind, -1, -1, {}});
 }
 
 std::string CCanopyDesign::SaveBytes() const
@@ -240,7 +241,7 @@ bool CCanopyDesign::SetDetails(const OrderDetails &accepted)
 {
     history.Begin(shownKind, canopies, details);
     details = accepted;
-    return CommitStep(shownKind, RecordOf(shownKind));
+    return CommitStep(shownKind, RecordOf(shownKind), {StepAction::Details, shownKind, -1, -1, {}});
 }
 
 void CCanopyDesign::Recover(const RecoveryCopy &copy)
@@ -267,6 +268,26 @@ void CCanopyDesign::Recover(const RecoveryCopy &copy)
     history = CDesignHistory();
     shownKind = IsKind(copy.shownKind) ? copy.shownKind : kSevenCell;
     DrawShownCanopy();
+}
+
+std::optional<CCanopyDesign::StepName> CCanopyDesign::UndoName()
+{
+    return NameOf(history.UndoStep());
+}
+
+std::optional<CCanopyDesign::StepName> CCanopyDesign::RedoName()
+{
+    return NameOf(history.RedoStep());
+}
+
+std::optional<CCanopyDesign::StepName> CCanopyDesign::NameOf(const std::optional<StepWhat> &what)
+{
+    if (!what)
+        return std::nullopt;
+    StepName name{what->action, what->kind, -1, what->path};
+    if (what->action == StepAction::Fill && IsKind(what->kind))
+        name.panel = PanelMap(what->kind).PanelAt(what->x, what->y);
+    return name;
 }
 
 bool CCanopyDesign::Undo()

@@ -4,10 +4,10 @@
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "engine/RasterSurface.h"
-#include "order/OrderDetails.h"
 #include "model/ClickRules.h"
 #include "model/DesignHistory.h"
 #include "model/RecoveryCopy.h"
+#include "order/OrderDetails.h"
 
 #include <array>
 #include <iosfwd>
@@ -58,6 +58,16 @@ public:
     const CDesignHistory &History() const { return history; }
     bool CanUndo() const { return history.CanUndo(); }
     bool CanRedo() const { return history.CanRedo(); }
+    // What Undo or Redo would take back or make again, for the window to name; a fill names the panel
+    // row it was clicked on (-1 where that is none), looked up in the kind's panel map.
+    struct StepName {
+        StepAction action = StepAction::Fill;
+        CanopyKind kind = -1;
+        int panel = -1;
+        std::string path;
+    };
+    std::optional<StepName> UndoName();
+    std::optional<StepName> RedoName();
     // Which panel each pixel of the kind's drawing belongs to; made the first time it is asked for.
     const CPanelMap &PanelMap(CanopyKind kind);
 
@@ -125,7 +135,8 @@ private:
     void DrawSwatch();
     void DrawPalette();
     // Ends a step begun on `kind`: the kind counts as worked on when the step was kept.
-    bool CommitStep(CanopyKind kind, const KindRecord &after);
+    bool CommitStep(CanopyKind kind, const KindRecord &after, const StepWhat &what);
+    std::optional<StepName> NameOf(const std::optional<StepWhat> &what);
 
     CCanopySet canopies;
     OrderDetails details;

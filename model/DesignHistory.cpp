@@ -42,13 +42,19 @@ void CDesignHistory::BeginAnyKind(CCanopySet &canopies, const OrderDetails &deta
 }
 
 bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details,
-                            const KindRecord &before, const KindRecord &after)
+                            const KindRecord &before, const KindRecord &after, const StepWhat &what)
 {
     if (!IsKind(kind) || !begun[static_cast<std::size_t>(kind)])
         return false;
     begun = {};
-    Step step{kind, copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)), std::nullopt,
-              nullptr, before.worked};
+    Step step{kind,
+              copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)),
+              std::nullopt,
+              nullptr,
+              before.worked,
+              what.action,
+              static_cast<std::int16_t>(what.x),
+              static_cast<std::int16_t>(what.y)};
     if (detailsBefore != details)
         step.details = DetailsChange{detailsBefore, details};
     if (before.path != after.path || before.savedBytes != after.savedBytes)
@@ -71,6 +77,24 @@ CanopyKind CDesignHistory::UndoKind() const
 CanopyKind CDesignHistory::RedoKind() const
 {
     return CanRedo() ? steps[done].kind : -1;
+}
+
+std::optional<StepWhat> CDesignHistory::UndoStep() const
+{
+    return CanUndo() ? WhatOf(steps[done - 1]) : std::nullopt;
+}
+
+std::optional<StepWhat> CDesignHistory::RedoStep() const
+{
+    return CanRedo() ? WhatOf(steps[done]) : std::nullopt;
+}
+
+std::optional<StepWhat> CDesignHistory::WhatOf(const Step &step) const
+{
+    StepWhat what{step.action, step.kind, step.x, step.y, {}};
+    if (step.action == StepAction::Open && step.file)
+        what.path = step.file->after.path;
+    return what;
 }
 
 void CDesignHistory::Apply(const Step &step, bool forward, CCanopySet &canopies, OrderDetails &details,

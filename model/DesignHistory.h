@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -20,6 +21,19 @@ struct KindRecord {
     std::string path;
     std::string savedBytes;
     bool operator==(const KindRecord &) const = default;
+};
+
+// Which of the user's actions a step was, for the window to name it in its Undo and Redo items.
+enum class StepAction { Fill, Clear, Open, Details };
+
+// What a step is, as Undo or Redo would apply it: the action, the kind it was made on, for a fill the
+// client pixel that was clicked, and for an Open the file it read.
+struct StepWhat {
+    StepAction action = StepAction::Fill;
+    CanopyKind kind = -1;
+    int x = -1;
+    int y = -1;
+    std::string path;
 };
 
 // Undo and redo of the open design: one line of steps for both kinds, as a document keeps one undo
@@ -45,14 +59,18 @@ public:
     // Records what changed on `kind` since Begin, with the kind's record before and after the action,
     // and drops the steps that could be redone. False, and nothing recorded, when nothing changed or no
     // Begin took that kind.
+    // `what` says which action it was (its kind and path are taken from the step itself).
     bool Commit(CanopyKind kind, CCanopySet &canopies, const OrderDetails &details, const KindRecord &before,
-                const KindRecord &after);
+                const KindRecord &after, const StepWhat &what = {});
 
     bool CanUndo() const { return done > 0; }
     bool CanRedo() const { return done < steps.size(); }
     // The kind of the step that Undo or Redo would apply; -1 when there is none.
     CanopyKind UndoKind() const;
     CanopyKind RedoKind() const;
+    // The step Undo or Redo would apply; nothing when there is none.
+    std::optional<StepWhat> UndoStep() const;
+    std::optional<StepWhat> RedoStep() const;
     // Puts back the last step, or applies again the last one undone, to its kind's view, the details and
     // `record` (the record of that kind). False when there is none. A view that the step had found never
     // drawn is left dirty, to be drawn from its table again.
@@ -81,7 +99,13 @@ private:
         // apart, so a click's step does not carry its room.
         std::unique_ptr<FileChange> file;
         bool workedBefore;
+        StepAction action = StepAction::Fill;
+        // The clicked client pixel of a fill.
+        std::int16_t x = -1;
+        std::int16_t y = -1;
     };
+
+    std::optional<StepWhat> WhatOf(const Step &step) const;
 
     void Apply(const Step &step, bool forward, CCanopySet &canopies, OrderDetails &details,
                KindRecord &record) const;

@@ -1,8 +1,8 @@
 #include "picture/DesignPicture.h"
 
+#include "engine/CanopyView.h"
 #include "picture/PictureTexts.h"
 #include "picture/PngEncoder.h"
-#include "engine/CanopyView.h"
 
 #include <algorithm>
 

@@ -324,8 +324,8 @@ QString HelpText()
 {
     QString help = Text(QT_TRANSLATE_NOOP(
         "CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
-                       "  или:  tovrila --print-pdf=ВЫХОД [--export-png=ВЫХОД] [ПАРАМЕТР]... "
-                       "ФАЙЛ...\n"
+                       "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
                        "  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...\n"
                        "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
     const char *const paragraphs[] = {
@@ -359,7 +359,9 @@ QString HelpText()
         {QT_TRANSLATE_NOOP("CommandLine", "    --lang=ЯЗЫК"),
          QT_TRANSLATE_NOOP(
              "CommandLine",
-             "язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола")},
+             "язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки "
+             "рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не "
+             "задана, иначе английский")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --print-pdf=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --with-picture"),

@@ -16,12 +16,16 @@ FileError Replace(DesignDisk &disk, const std::string &path, const std::string &
 
 } // namespace
 
-FileError WriteDesignPicture(DesignDisk &disk, const std::string &path, const CCanopyDesign &design, int scale)
+FileError WriteDesignPicture(DesignDisk &disk, const std::string &path, const CCanopyDesign &design,
+                             int scale)
 {
-    return Replace(disk, path, DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale));
+    return Replace(disk, path,
+                   DesignPicturePng(design.Surface(), design.ShownKind(), design.Canopies(), scale));
 }
 
-FileError WriteDesignThumbnail(DesignDisk &disk, const std::string &path, const CCanopyDesign &design, int size)
+FileError WriteDesignThumbnail(DesignDisk &disk, const std::string &path, const CCanopyDesign &design,
+                               int size)
 {
-    return Replace(disk, path, DesignThumbnailPng(design.Surface(), design.ShownKind(), design.Canopies(), size));
+    return Replace(disk, path,
+                   DesignThumbnailPng(design.Surface(), design.ShownKind(), design.Canopies(), size));
 }

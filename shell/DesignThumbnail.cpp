@@ -1,9 +1,9 @@
 #include "shell/DesignThumbnail.h"
 
+#include "engine/CanopyView.h"
 #include "picture/DesignPicture.h"
 #include "picture/PictureTexts.h"
 #include "picture/PngEncoder.h"
-#include "engine/CanopyView.h"
 
 #include <QImage>
 

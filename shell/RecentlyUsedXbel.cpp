@@ -1,141 +1,82 @@
 #include "shell/RecentlyUsedXbel.h"
 
 #include "disk/DesignDisk.h"
+#include "shell/UserFileRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
+#include <glib.h>
 #include <memory>
-#include <vector>
 
 namespace {
 
-const QString kBookmarkNamespace = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
-const QString kMimeNamespace = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
-const QString kMetadataOwner = QStringLiteral("http://freedesktop.org");
-const QString kProgram = QStringLiteral("Tovrila");
-// As GLib keeps it: the command line quoted for the shell.
-const QString kExec = QStringLiteral("'tovrila %u'");
-const QString kMimeType = QStringLiteral("application/x-tovrila-design");
-// The list is a few hundred kilobytes at most; a larger file is left alone rather than read whole.
-constexpr qint64 kMaxListSize = 16 << 20;
+constexpr char kProgram[] = "Tovrila";
+// GLib keeps it quoted for the shell and gives it back with the file's URI in place of %u.
+constexpr char kExec[] = "tovrila %u";
+constexpr char kMimeType[] = "application/x-tovrila-design";
 
-// The time as GLib writes it: UTC with microseconds.
-QString IsoTime(const QDateTime &time)
-{
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("000Z");
-}
-
-// The list as read, node by node, so that what the program does not change is written back in its
-// order: elements with their attributes as they stand, texts, comments, processing instructions.
-struct Node {
-    QXmlStreamReader::TokenType type = QXmlStreamReader::StartElement;
-    QString name; // an element's qualified name; a processing instruction's target
-    QXmlStreamAttributes attributes;
-    QString text; // a text, a comment, a processing instruction's data, a document type
-    std::vector<std::unique_ptr<Node>> children;
-
-    Node *Child(const QString &element, const QString &attribute = {}, const QString &value = {})
-    {
-        for (const auto &child : children)
-            if (child->type == QXmlStreamReader::StartElement && child->name == element &&
-                (attribute.isEmpty() || child->attributes.value(attribute) == value))
-                return child.get();
-        return nullptr;
-    }
-    Node *ChildOrNew(const QString &element, const QString &attribute = {}, const QString &value = {})
-    {
-        if (Node *found = Child(element, attribute, value))
-            return found;
-        auto made = std::make_unique<Node>();
-        made->name = element;
-        if (!attribute.isEmpty())
-            made->attributes.append(attribute, value);
-        children.push_back(std::move(made));
-        return children.back().get();
-    }
-    void Set(const QString &attribute, const QString &value)
-    {
-        for (QXmlStreamAttribute &a : attributes)
-            if (a.qualifiedName() == attribute) {
-                a = QXmlStreamAttribute(attribute, value);
-                return;
-            }
-        attributes.append(attribute, value);
-    }
+struct BookmarksDeleter {
+    void operator()(GBookmarkFile *list) const { g_bookmark_file_free(list); }
 };
+using Bookmarks = std::unique_ptr<GBookmarkFile, BookmarksDeleter>;
+struct TimeDeleter {
+    void operator()(GDateTime *time) const { g_date_time_unref(time); }
+};
+using Time = std::unique_ptr<GDateTime, TimeDeleter>;
+struct TextDeleter {
+    void operator()(char *text) const { g_free(text); }
+};
+using Text = std::unique_ptr<char, TextDeleter>;
 
-// The document's top-level nodes; false when the bytes are not well-formed XML.
-bool Parse(const QByteArray &bytes, Node &document)
+Time ToGLib(const QDateTime &time)
 {
-    QXmlStreamReader reader(bytes);
-    reader.setNamespaceProcessing(false);
-    std::vector<Node *> open{&document};
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        auto node = std::make_unique<Node>();
-        node->type = token;
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            node->name = reader.qualifiedName().toString();
-            node->attributes = reader.attributes();
-            open.back()->children.push_back(std::move(node));
-            open.push_back(open.back()->children.back().get());
-            continue;
-        case QXmlStreamReader::EndElement:
-            open.pop_back();
-            continue;
-        case QXmlStreamReader::Characters:
-            // The indentation between elements is made anew when the list is written.
-            if (reader.isWhitespace())
-                continue;
-            node->text = reader.text().toString();
-            break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::DTD:
-            node->text = reader.text().toString();
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            node->name = reader.processingInstructionTarget().toString();
-            node->text = reader.processingInstructionData().toString();
-            break;
-        default:
-            continue;
-        }
-        open.back()->children.push_back(std::move(node));
-    }
-    return !reader.hasError();
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const qint64 seconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const Time whole(g_date_time_new_from_unix_utc(seconds));
+    return Time(whole ? g_date_time_add(whole.get(), (ms - seconds * 1000) * 1000) : nullptr);
 }
 
-void Write(const Node &node, QXmlStreamWriter &out)
+// Whether every entry would be written back: GLib drops, with a warning, an entry no program registered.
+bool KeepsEveryEntry(GBookmarkFile *list)
 {
-    switch (node.type) {
-    case QXmlStreamReader::StartElement:
-        out.writeStartElement(node.name);
-        out.writeAttributes(node.attributes);
-        for (const auto &child : node.children)
-            Write(*child, out);
-        out.writeEndElement();
-        break;
-    case QXmlStreamReader::Characters:
-        out.writeCharacters(node.text);
-        break;
-    case QXmlStreamReader::Comment:
-        out.writeComment(node.text);
-        break;
-    case QXmlStreamReader::DTD:
-        out.writeDTD(node.text);
-        break;
-    case QXmlStreamReader::ProcessingInstruction:
-        out.writeProcessingInstruction(node.name, node.text);
-        break;
-    default:
-        break;
+    gsize count = 0;
+    char **uris = g_bookmark_file_get_uris(list, &count);
+    bool kept = true;
+    for (gsize i = 0; i < count && kept; ++i) {
+        gsize programs = 0;
+        g_strfreev(g_bookmark_file_get_applications(list, uris[i], &programs, nullptr));
+        kept = programs > 0;
     }
+    g_strfreev(uris);
+    return kept;
+}
+
+bool Note(GBookmarkFile *list, const RecentUse &use)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(QFileInfo(use.path).absoluteFilePath()));
+    const Text uri(g_filename_to_uri(path.constData(), nullptr, nullptr));
+    const Time time = ToGLib(use.time);
+    if (!uri || !time)
+        return false;
+    const bool known = g_bookmark_file_has_item(list, uri.get());
+    g_bookmark_file_set_mime_type(list, uri.get(), kMimeType);
+    if (!g_bookmark_file_set_application_info(list, uri.get(), kProgram, kExec, -1, time.get(), nullptr))
+        return false;
+    // Last, since GLib renews the times of change itself on every change above.
+    if (!known)
+        g_bookmark_file_set_added_date_time(list, uri.get(), time.get());
+    g_bookmark_file_set_modified_date_time(list, uri.get(), time.get());
+    g_bookmark_file_set_visited_date_time(list, uri.get(), time.get());
+    return true;
+}
+
+QByteArray Written(GBookmarkFile *list)
+{
+    gsize size = 0;
+    const Text bytes(g_bookmark_file_to_data(list, &size, nullptr));
+    return bytes ? QByteArray(bytes.get(), qsizetype(size)) : QByteArray();
 }
 
 QString ListPath()
@@ -148,77 +89,47 @@ QString ListPath()
 
 } // namespace
 
+QByteArray WithRecentlyUsedEntries(const QByteArray &xbel, const QList<RecentUse> &uses)
+{
+    const Bookmarks list(g_bookmark_file_new());
+    // GLib takes the bytes without a terminating NUL; its reader bounds the nesting itself, refusing any
+    // element where the format has none, so a deeply nested file is refused at its first levels.
+    if (!xbel.trimmed().isEmpty() &&
+        (!g_bookmark_file_load_from_data(list.get(), xbel.constData(), gsize(xbel.size()), nullptr) ||
+         !KeepsEveryEntry(list.get())))
+        return {};
+    const Bookmarks alone(g_bookmark_file_new());
+    for (const RecentUse &use : uses)
+        if (!Note(list.get(), use) || !Note(alone.get(), use))
+            return {};
+    const QByteArray updated = Written(list.get());
+    // What GLib wrote itself it writes back the same; a list it would make larger than the program's own
+    // entries add (one that another writer packed tighter) is left as it is.
+    if (updated.isEmpty() || updated.size() > xbel.size() + Written(alone.get()).size())
+        return {};
+    return updated;
+}
+
 QByteArray WithRecentlyUsedEntry(const QByteArray &xbel, const QString &path, const QDateTime &now)
 {
-    Node document;
-    if (xbel.trimmed().isEmpty()) {
-        Node *root = document.ChildOrNew(QStringLiteral("xbel"));
-        root->Set(QStringLiteral("version"), QStringLiteral("1.0"));
-    } else if (!Parse(xbel, document)) {
-        return {};
-    }
-    Node *root = nullptr;
-    for (const auto &child : document.children)
-        if (child->type == QXmlStreamReader::StartElement)
-            root = child.get();
-    if (!root || root->name != QStringLiteral("xbel"))
-        return {};
-    // The entry's elements take the prefixes GLib declares for the bookmark format's namespaces; a list
-    // that gives those prefixes to something else is left alone.
-    for (const auto &[prefix, uri] : {std::pair{QStringLiteral("xmlns:bookmark"), kBookmarkNamespace},
-                                      std::pair{QStringLiteral("xmlns:mime"), kMimeNamespace}}) {
-        if (!root->attributes.hasAttribute(prefix))
-            root->Set(prefix, uri);
-        else if (root->attributes.value(prefix) != uri)
-            return {};
-    }
+    return WithRecentlyUsedEntries(xbel, {RecentUse{path, now}});
+}
 
-    const QString href = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    const QString time = IsoTime(now);
-    Node *bookmark = root->ChildOrNew(QStringLiteral("bookmark"), QStringLiteral("href"), href);
-    if (!bookmark->attributes.hasAttribute(QStringLiteral("added")))
-        bookmark->Set(QStringLiteral("added"), time);
-    bookmark->Set(QStringLiteral("modified"), time);
-    bookmark->Set(QStringLiteral("visited"), time);
-    Node *metadata = bookmark->ChildOrNew(QStringLiteral("info"))
-                         ->ChildOrNew(QStringLiteral("metadata"), QStringLiteral("owner"), kMetadataOwner);
-    metadata->ChildOrNew(QStringLiteral("mime:mime-type"))->Set(QStringLiteral("type"), kMimeType);
-    Node *application =
-        metadata->ChildOrNew(QStringLiteral("bookmark:applications"))
-            ->ChildOrNew(QStringLiteral("bookmark:application"), QStringLiteral("name"), kProgram);
-    const int count = application->attributes.value(QStringLiteral("count")).toInt();
-    application->Set(QStringLiteral("exec"), kExec);
-    application->Set(QStringLiteral("modified"), time);
-    application->Set(QStringLiteral("count"), QString::number(count + 1));
-
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    out.setAutoFormatting(true);
-    out.setAutoFormattingIndent(2);
-    out.writeStartDocument();
-    for (const auto &child : document.children)
-        if (child->type != QXmlStreamReader::ProcessingInstruction || child->name != QStringLiteral("xml"))
-            Write(*child, out);
-    out.writeEndDocument();
-    return bytes;
+void AddToRecentlyUsed(DesignDisk &disk, const QList<RecentUse> &uses)
+{
+    const QString list = ListPath();
+    const UserFile old = ReadUserFile(list, kMaxRecentlyUsedSize);
+    if (old.state == UserFile::State::Refused)
+        return;
+    if (old.state == UserFile::State::Missing && !QDir().mkpath(QFileInfo(list).absolutePath()))
+        return;
+    const QByteArray updated = WithRecentlyUsedEntries(old.bytes, uses);
+    if (!updated.isEmpty())
+        disk.Replace(QFile::encodeName(list).toStdString(),
+                     std::string_view(updated.constData(), std::size_t(updated.size())));
 }
 
 void AddToRecentlyUsed(DesignDisk &disk, const QString &path)
 {
-    const QString list = ListPath();
-    QFile file(list);
-    QByteArray old;
-    if (file.exists()) {
-        if (file.size() > kMaxListSize || !file.open(QIODevice::ReadOnly))
-            return;
-        old = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return;
-        file.close();
-    } else if (!QDir().mkpath(QFileInfo(list).absolutePath())) {
-        return;
-    }
-    const QByteArray updated = WithRecentlyUsedEntry(old, path, QDateTime::currentDateTimeUtc());
-    if (!updated.isEmpty())
-        disk.Replace(QFile::encodeName(list).toStdString(), updated.toStdString());
+    AddToRecentlyUsed(disk, {RecentUse{path, QDateTime::currentDateTimeUtc()}});
 }

@@ -43,7 +43,8 @@ UiLanguage ChooseUiLanguage(const QStringList &uiLanguages, const QByteArray &me
         if (language == QLatin1String("en"))
             return UiLanguage::English;
     }
-    return UiLanguage::Russian;
+    // Only languages the program has no texts for: English is the one most of their speakers read.
+    return UiLanguage::English;
 }
 
 UiLanguage SystemUiLanguage()

@@ -10,8 +10,9 @@
 // the same bytes in either.
 enum class UiLanguage { Russian, English };
 
-// Russian, unless the user's languages (most wanted first, as QLocale::uiLanguages gives them) name
-// English before Russian. A messages locale of C or POSIX gives Russian whatever the list says, as
+// Russian when the user's languages (most wanted first, as QLocale::uiLanguages gives them) name Russian
+// before English; English when they name English first, or neither (only languages the program has no
+// texts for). A messages locale of C or POSIX, or none set, gives Russian whatever the list says, as
 // gettext ignores LANGUAGE there.
 UiLanguage ChooseUiLanguage(const QStringList &uiLanguages, const QByteArray &messagesLocale);
 

@@ -1,7 +1,7 @@
 #include "shell/UserTexts.h"
 
-#include "shell/UiLanguage.h"
 #include "canopy/FabricPalette.h"
+#include "shell/UiLanguage.h"
 
 #include <QCoreApplication>
 

@@ -172,6 +172,46 @@
         <source>Последние &amp;файлы</source>
         <translation>Recent &amp;files</translation>
     </message>
+    <message>
+        <source>&amp;Отменить заливку</source>
+        <translation>&amp;Undo filling</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить заливку</source>
+        <translation>&amp;Redo filling</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить заливку %1</source>
+        <translation>&amp;Undo filling %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить заливку %1</source>
+        <translation>&amp;Redo filling %1</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить «Очистить»</source>
+        <translation>&amp;Undo “Clear”</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить «Очистить»</source>
+        <translation>&amp;Redo “Clear”</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить открытие %1</source>
+        <translation>&amp;Undo opening %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить открытие %1</source>
+        <translation>&amp;Redo opening %1</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить «Опции»</source>
+        <translation>&amp;Undo “Options”</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить «Опции»</source>
+        <translation>&amp;Redo “Options”</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -253,16 +293,6 @@
     <message>
         <source>tovrila: ключ должен использоваться с аргументом — «%1»</source>
         <translation>tovrila: option requires an argument -- &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
-  или:  tovrila --print-pdf=ВЫХОД [--export-png=ВЫХОД] [ПАРАМЕТР]... ФАЙЛ...
-  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
-</source>
-        <translation>Usage: tovrila [OPTION]... [FILE]
-  or:  tovrila --print-pdf=OUTPUT [--export-png=OUTPUT] [OPTION]... FILE...
-  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
-</translation>
     </message>
     <message>
         <source>Tovrila: выбор цветов ткани купола-крыла.</source>
@@ -477,8 +507,20 @@
         <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--lang&apos; (valid arguments are &apos;ru&apos; and &apos;en&apos;)</translation>
     </message>
     <message>
-        <source>язык программы: ru (русский) или en (английский); по умолчанию язык рабочего стола</source>
-        <translation>the program&apos;s language: ru (Russian) or en (English); by default the desktop&apos;s</translation>
+        <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
+  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
+</source>
+        <translation>Usage: tovrila [OPTION]... [FILE]
+  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...
+  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...
+  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
+</translation>
+    </message>
+    <message>
+        <source>язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не задана, иначе английский</source>
+        <translation>the program&apos;s language: ru (Russian) or en (English); by default Russian where the desktop&apos;s languages name Russian before English or the messages locale is C, POSIX or not set, else English</translation>
     </message>
     <message>
         <source>    --with-picture</source>
@@ -566,6 +608,10 @@
         <source>Нет файлов</source>
         <translation>No files</translation>
     </message>
+    <message>
+        <source>&amp;Очистить список</source>
+        <translation>&amp;Clear list</translation>
+    </message>
 </context>
 <context>
     <name>PanelDescription</name>
@@ -621,7 +667,7 @@
         <translation>Export picture</translation>
     </message>
     <message>
-        <source>PNG pictures (*.png)</source>
+        <source>Рисунки PNG (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
     </message>
     <message>

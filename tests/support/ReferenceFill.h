@@ -14,7 +14,8 @@ inline void ReferenceFill(RasterSurface &s, int x, int y, COLORREF border, COLOR
         return;
     std::vector<char> seen(static_cast<std::size_t>(s.Width()) * static_cast<std::size_t>(s.Height()), 0);
     const auto mark = [&](int px, int py) -> char & {
-        return seen[static_cast<std::size_t>(py) * static_cast<std::size_t>(s.Width()) + static_cast<std::size_t>(px)];
+        return seen[static_cast<std::size_t>(py) * static_cast<std::size_t>(s.Width()) +
+                    static_cast<std::size_t>(px)];
     };
     std::deque<std::pair<int, int>> queue{{x, y}};
     mark(x, y) = 1;

@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 #include <string>
 #include <system_error>
-
-#include <stdlib.h>
 
 // A folder of its own in the temporary folder ($TMPDIR, else /tmp), removed with everything in it when
 // the test ends, even where the test took its permissions away. `path` is empty when none could be made.

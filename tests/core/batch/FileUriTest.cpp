@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"file://", std::nullopt}, UriCase{"file:a.txt", std::nullopt},
         UriCase{"file:///a%2.txt", std::nullopt}, UriCase{"file:///a%zz.txt", std::nullopt},
         UriCase{"file:///a%", std::nullopt}, UriCase{"file:///a%00b", std::nullopt},
-        UriCase{"file:///a.txt?x=1", std::nullopt}, UriCase{"file:///a.txt#top", std::nullopt}));
+        UriCase{"file:///a.txt?x=1", std::nullopt}, UriCase{"file:///a.txt#top", std::nullopt},
+        // A '/' inside a name cannot be: the escape would make two names of one.
+        UriCase{"file:///a%2Fb.txt", std::nullopt}, UriCase{"file:///a/b%2f", std::nullopt},
+        // A space as file managers never send it is still the file's own byte.
+        UriCase{"file:///a b.txt", "/a b.txt"}, UriCase{"file://local%20host/a.txt", std::nullopt}));
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "canopy/CanopyTables.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
@@ -23,7 +22,10 @@ const KindTables kKinds[] = {
     {"nine-cell", NineCellOutline(), NineCellPanels(), 218, 40, 9},
 };
 
-std::string Name(const PanelRecord &p) { return p.name; }
+std::string Name(const PanelRecord &p)
+{
+    return p.name;
+}
 
 TEST(CanopyTables, OutlinesEndWithTheEndPairAndStartWithTheClosedContour)
 {
@@ -83,7 +85,8 @@ TEST(CanopyTables, IdsAreUniqueAndLinksAreMutualWithinTheCell)
         std::map<int, const PanelRecord *> byId;
         for (int row = 0; row < k.rows; ++row) {
             EXPECT_GT(k.panels[row].id, 0);
-            EXPECT_TRUE(byId.emplace(k.panels[row].id, &k.panels[row]).second) << "duplicate id " << k.panels[row].id;
+            EXPECT_TRUE(byId.emplace(k.panels[row].id, &k.panels[row]).second)
+                << "duplicate id " << k.panels[row].id;
         }
         EXPECT_EQ(byId.rbegin()->first, k.rows == 32 ? 36 : 40); // the slider
         for (int row = 0; row < k.rows; ++row) {
@@ -95,7 +98,8 @@ TEST(CanopyTables, IdsAreUniqueAndLinksAreMutualWithinTheCell)
                 EXPECT_NE(link, p.id) << Name(p) << " links itself";
                 ASSERT_TRUE(byId.count(link)) << Name(p) << " links unknown id " << link;
                 const PanelRecord &other = *byId[link];
-                EXPECT_TRUE(std::find(std::begin(other.links), std::end(other.links), p.id) != std::end(other.links))
+                EXPECT_TRUE(std::find(std::begin(other.links), std::end(other.links), p.id) !=
+                            std::end(other.links))
                     << Name(p) << " -> " << Name(other) << " is not mutual";
                 links.insert(link);
             }

@@ -5,7 +5,9 @@
 #include "disk/FileInputBuffer.h"
 #include "disk/SaveTemporaries.h"
 #include "engine/CanopySet.h"
+#include "support/DeadPid.h"
 #include "support/PanelLookup.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -27,25 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of its own in the temporary folder, removed with everything in it at the end of the test.
-class Folder
-{
-public:
-    Folder()
-    {
-        const char *base = std::getenv("TMPDIR");
-        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-disk-XXXXXX";
-        path = ::mkdtemp(name.data()) ? name : std::string();
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string &name) const { return path + '/' + name; }
-
-    std::string path;
-};
+using Folder = TemporaryFolder;
 
 bool WriteFile(const std::string &path, const std::string &bytes)
 {
@@ -91,17 +75,6 @@ std::string Design(CanopyKind kind, const char *name)
     OrderDetails details;
     details.name = name;
     return EncodeDesignFile(kind, details, canopies);
-}
-
-// A pid no process has: a child that has ended and been waited for.
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 // A second run of the program, in a child process, that saves `bytes` to `path` and stops in the middle

@@ -1,5 +1,7 @@
 #include "disk/ProcessIdentity.h"
 
+#include "support/DeadPid.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -7,17 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A pid no process has: a child that has ended and been waited for.
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 TEST(ProcessIdentity, ThisProcessIsRunningAndKnownByItsBootAndStart)
 {

@@ -2,11 +2,11 @@
 
 #include "designfile/DesignFile.h"
 #include "disk/DesignDisk.h"
-#include "support/PaletteSnapshot.h"
+#include "model/ClientPainting.h"
 #include "support/ClientSeeds.h"
+#include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
 #include "support/TemporaryFolder.h"
-#include "model/ClientPainting.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -425,6 +425,51 @@ TEST(CanopyDesign, OpenFileTakesADesignFromTheDiskAndAFailedOneChangesNothing)
     EXPECT_EQ(design.FilePath(k9), n9);
     EXPECT_EQ(design.FilePath(k7), "");
     EXPECT_EQ(design.History().UndoCount(), 1u);
+}
+
+// The window names the step Undo or Redo would apply from what the design reports: the action, the kind
+// it was made on, the panel a fill was clicked on and the file an Open read.
+TEST(CanopyDesign, UndoAndRedoReportWhichStepTheyApply)
+{
+    PaletteSnapshot palette;
+    CCanopyDesign design;
+    EXPECT_FALSE(design.UndoName());
+    EXPECT_FALSE(design.RedoName());
+    const CCanopyView &seven = *design.Canopies().View(k7);
+    const PanelRecord &rib = seven.Panel(RowNamed(seven, " 7R"));
+    design.PickColour(Fabric("RED"));
+    design.Click(SeedX(rib), SeedY(rib));
+    design.Clear();
+    ASSERT_GE(design.Open(kN9, "/designs/n9.txt"), 0);
+    OrderDetails details = design.Details();
+    details.name = "Kite";
+    design.SetDetails(details);
+
+    using A = StepAction;
+    const struct {
+        A action;
+        CanopyKind kind;
+        int panel;
+        std::string path;
+    } steps[] = {{A::Details, k9, -1, ""},
+                 {A::Open, k9, -1, "/designs/n9.txt"},
+                 {A::Clear, k7, -1, ""},
+                 {A::Fill, k7, RowNamed(seven, " 7R"), ""}};
+    for (const auto &step : steps) {
+        const std::optional<CCanopyDesign::StepName> undo = design.UndoName();
+        ASSERT_TRUE(undo);
+        EXPECT_EQ(undo->action, step.action);
+        EXPECT_EQ(undo->kind, step.kind);
+        EXPECT_EQ(undo->panel, step.panel);
+        EXPECT_EQ(undo->path, step.path);
+        ASSERT_TRUE(design.Undo());
+        const std::optional<CCanopyDesign::StepName> redo = design.RedoName();
+        ASSERT_TRUE(redo);
+        EXPECT_EQ(redo->action, step.action);
+        EXPECT_EQ(redo->panel, step.panel);
+        EXPECT_EQ(redo->path, step.path);
+    }
+    EXPECT_FALSE(design.UndoName());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/CanopySet.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
+#include "support/ClientSeeds.h"
+#include "support/PanelLookup.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/ClickRules.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
+#include "support/ClientSeeds.h"
+#include "support/PanelLookup.h"
 
 #include <gtest/gtest.h>
 #include <set>

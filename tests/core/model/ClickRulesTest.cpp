@@ -1,10 +1,10 @@
 #include "model/ClickRules.h"
 
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/ClientLayout.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
+#include "support/ClientSeeds.h"
+#include "support/PanelLookup.h"
 
 #include <gtest/gtest.h>
 

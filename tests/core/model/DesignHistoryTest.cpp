@@ -2,10 +2,10 @@
 
 #include "designfile/DesignFile.h"
 #include "engine/CanopySet.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
 #include "model/ClientPainting.h"
+#include "support/ClientSeeds.h"
+#include "support/PanelLookup.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
+#include "model/CanopyDesign.h"
 #include "model/ClientLayout.h"
 #include "model/PanelDescription.h"
-#include "model/CanopyDesign.h"
 #include "model/PanelFocus.h"
 #include "model/SwatchFocus.h"
+#include "support/ClientSeeds.h"
 #include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
 
 #include <queue>
 

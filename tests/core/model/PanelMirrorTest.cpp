@@ -1,12 +1,12 @@
 #include "engine/PanelMirror.h"
 
+#include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
 #include "engine/PanelPlace.h"
-#include "engine/CanopySet.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/ClientPainting.h"
 #include "model/WindowColours.h"
+#include "support/ClientSeeds.h"
+#include "support/PanelLookup.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

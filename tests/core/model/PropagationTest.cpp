@@ -1,9 +1,9 @@
 #include "engine/CanopySet.h"
+#include "model/ClientLayout.h"
+#include "model/ClientPainting.h"
 #include "support/ClientSeeds.h"
 #include "support/PanelLookup.h"
 #include "support/ReferencePropagation.h"
-#include "model/ClientLayout.h"
-#include "model/ClientPainting.h"
 
 #include <gtest/gtest.h>
 #include <string>

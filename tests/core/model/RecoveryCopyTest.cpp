@@ -1,9 +1,9 @@
 #include "model/RecoveryCopy.h"
 
-#include "support/PaletteSnapshot.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
+#include "support/ClientSeeds.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 #include "model/RecoveryStore.h"
 
 #include "disk/DiskCalls.h"
-#include "support/PaletteSnapshot.h"
-#include "support/ClientSeeds.h"
-#include "support/PanelLookup.h"
 #include "model/CanopyDesign.h"
+#include "support/ClientSeeds.h"
+#include "support/DeadPid.h"
+#include "support/PaletteSnapshot.h"
+#include "support/PanelLookup.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -31,25 +33,7 @@ std::string ShippedPalette()
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Folder
-{
-public:
-    Folder()
-    {
-        const char *base = std::getenv("TMPDIR");
-        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-recovery-XXXXXX";
-        path = ::mkdtemp(name.data()) ? name : std::string();
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string &name) const { return path + '/' + name; }
-
-    std::string path;
-};
+using Folder = TemporaryFolder;
 
 std::string ReadFile(const std::string &path)
 {
@@ -70,16 +54,6 @@ std::set<std::string> Entries(const std::string &folder)
     for (const fs::directory_entry &entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 // The system calls as they are, counting the writes; with `full`, every write fails as on a full disk.

@@ -1,5 +1,5 @@
-#include "picture/DesignPicture.h"
 #include "engine/CanopyView.h"
+#include "picture/DesignPicture.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -325,6 +325,60 @@ private slots:
             QVERIFY2(line.size() <= 80, qPrintable(line));
     }
 
+    // Each output option stands alone in its own form of the synopsis: neither needs the other.
+    void theSynopsisShowsEachOutputAlone_data()
+    {
+        QTest::addColumn<UiLanguage>("language");
+        QTest::addColumn<QStringList>("synopsis");
+        QTest::newRow("Russian") << UiLanguage::Russian
+                                 << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
+                                                "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                                                "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                                                "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
+        QTest::newRow("English") << UiLanguage::English
+                                 << QStringList{"Usage: tovrila [OPTION]... [FILE]",
+                                                "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
+                                                "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
+                                                "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
+    }
+    void theSynopsisShowsEachOutputAlone()
+    {
+        QFETCH(UiLanguage, language);
+        QFETCH(QStringList, synopsis);
+        LoadUiTranslations(language);
+        InstallUiTranslations();
+        const CommandLine help = Parse({"--help"});
+        LoadUiTranslations(UiLanguage::Russian);
+        InstallUiTranslations();
+        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 4), synopsis);
+    }
+
+    // The help says how the language is chosen without --lang, in words a user can check against the
+    // desktop's settings.
+    void theHelpSaysTheLanguageRule_data()
+    {
+        QTest::addColumn<UiLanguage>("language");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("Russian") << UiLanguage::Russian
+                                 << QStringList{"русский раньше английского", "C, POSIX", "иначе английский"};
+        QTest::newRow("English") << UiLanguage::English
+                                 << QStringList{"Russian before English", "C, POSIX", "else English"};
+    }
+    void theHelpSaysTheLanguageRule()
+    {
+        QFETCH(UiLanguage, language);
+        QFETCH(QStringList, words);
+        LoadUiTranslations(language);
+        InstallUiTranslations();
+        QString help = Parse({"--help"}).text;
+        LoadUiTranslations(UiLanguage::Russian);
+        InstallUiTranslations();
+        // The description is wrapped: its words are read as one line.
+        help.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        for (const QString &word : words)
+            QVERIFY2(help.contains(word), qPrintable(word));
+    }
+
     // --lang is read before the rest, the way the rest is read; a value it refuses leaves the desktop's
     // language, and the parser then says why.
     void findsTheLanguageAsTheParserReadsIt_data()

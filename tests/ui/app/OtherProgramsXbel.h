@@ -37,4 +37,3 @@ inline const QByteArray kOtherPrograms = R"(<?xml version="1.0" encoding="UTF-8"
   </bookmark>
 </xbel>
 )";
-

@@ -83,6 +83,8 @@ class PrintDialogTest : public QObject
 
 private:
     QTemporaryDir home;
+    // The run's settings, new for every run of the test.
+    QTemporaryDir config;
 
 private slots:
     void initTestCase()
@@ -90,6 +92,8 @@ private slots:
         QVERIFY(home.isValid());
         qputenv("HOME", QFile::encodeName(home.path()));
         QCOMPARE(QDir::homePath(), home.path());
+        QVERIFY(config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     }
 
     // The settings of this run are new: the box is on until the user turns it off.

@@ -1,6 +1,7 @@
-#include "OtherProgramsXbel.h"
 #include "shell/RecentlyUsedXbel.h"
 
+#include "DesktopFileCases.h"
+#include "OtherProgramsXbel.h"
 #include "disk/DesignDisk.h"
 
 #include <QDir>
@@ -146,6 +147,45 @@ private:
     void (*free)(void *) = nullptr;
 };
 
+// A list of `entries` entries of another program as GLib reads it, without the indentation GLib writes.
+QByteArray Packed(int entries)
+{
+    QByteArray list = "<?xml version=\"1.0\"?><xbel version=\"1.0\" "
+                      "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">";
+    for (int i = 0; i < entries; ++i)
+        list += "<bookmark href=\"file:///home/user/n" + QByteArray::number(i) +
+                "\" added=\"2026-01-02T10:00:00Z\" modified=\"2026-01-02T10:00:00Z\" "
+                "visited=\"2026-01-02T10:00:00Z\"><info><metadata owner=\"http://freedesktop.org\">"
+                "<bookmark:applications><bookmark:application name=\"Notes\" exec=\"notes\" "
+                "modified=\"2026-01-02T10:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>"
+                "</bookmark>";
+    return list + "</xbel>";
+}
+
+// A list nested 100,000 levels deep inside an entry.
+QByteArray NestedList()
+{
+    QByteArray list =
+        "<?xml version=\"1.0\"?><xbel version=\"1.0\"><bookmark href=\"file:///home/user/a.txt\">";
+    list += QByteArray("<info>").repeated(100000);
+    list += QByteArray("</info>").repeated(100000);
+    return list + "</bookmark></xbel>";
+}
+
+// Runs AddToRecentlyUsed with the list in `folder`, as a run would with $XDG_DATA_HOME there; false when
+// it did not end within a second.
+bool AddWithin(const QString &folder, const QString &design)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    const bool ended = desktop_cases::EndsWithinASecond([design] {
+        DesignDisk disk;
+        AddToRecentlyUsed(disk, design);
+    });
+    qputenv("XDG_DATA_HOME", saved);
+    return ended;
+}
+
 } // namespace
 
 // The desktop's list of recently used files: a design saved or opened is noted in it the way GLib notes
@@ -197,20 +237,21 @@ private slots:
             WithRecentlyUsedEntry(kOtherPrograms, QStringLiteral("/home/user/wings/arc.txt"), kNow);
         const QStringList after = Outline(once);
         QVERIFY(!after.isEmpty());
-        // The other program's entry, its title, groups and comment included, is as it was.
+        // The other program's entry, its title and groups included, is as it was. (The comment between
+        // the entries goes, as it does whenever GLib writes the list.)
         QCOMPARE(BookmarkLines(after, notes), BookmarkLines(before, notes));
-        QVERIFY(after.contains(QStringLiteral("  comment  kept by the desktop ")));
         // The design's entry keeps the time it was added and the other program's use of it; its times of
-        // change and visit are now, its type the design's, and the program's use is counted once more.
+        // change and visit are now, its type the design's, and the program's use is counted once more. GLib
+        // writes a time of whole seconds without the fraction.
         QCOMPARE(BookmarkLines(after, arc),
-                 (QStringList{"  {}bookmark added=2026-02-01T08:00:00.000000Z href=" + arc +
+                 (QStringList{"  {}bookmark added=2026-02-01T08:00:00Z href=" + arc +
                                   " modified=" + kNowText + " visited=" + kNowText,
                               "    {}info ", "      {}metadata owner=http://freedesktop.org",
                               "        {" + kMimeNs + "}mime-type type=application/x-tovrila-design",
                               "        {" + kBookmarkNs + "}applications ",
                               "          {" + kBookmarkNs +
                                   "}application count=1 exec='gnome-text-editor %u' "
-                                  "modified=2026-02-01T08:00:00.000000Z name=Text Editor",
+                                  "modified=2026-02-01T08:00:00Z name=Text Editor",
                               "          {" + kBookmarkNs +
                                   "}application count=3 exec='tovrila %u' modified=" + kNowText +
                                   " name=Tovrila"}));
@@ -239,8 +280,19 @@ private slots:
         QTest::newRow("cut short") << kOtherPrograms.left(kOtherPrograms.size() / 2);
         QTest::newRow("not XML") << QByteArray("\x01\x02 recently used\n");
         QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\"?><bookmarks/>");
+        // Its applications are no bookmark applications then, and would be lost.
         QTest::newRow("its prefix bound elsewhere")
-            << QByteArray("<?xml version=\"1.0\"?><xbel version=\"1.0\" xmlns:bookmark=\"urn:other\"/>");
+            << QByteArray(kOtherPrograms)
+                   .replace("xmlns:bookmark=\"http://www.freedesktop.org/standards/"
+                            "desktop-bookmarks\"",
+                            "xmlns:bookmark=\"urn:other\"");
+        // GLib would drop the entry, since no program registered it.
+        QTest::newRow("an entry of no program") << QByteArray(
+            "<?xml version=\"1.0\"?><xbel version=\"1.0\"><bookmark href=\"file:///home/user/a.txt\" "
+            "added=\"2026-01-02T10:00:00Z\" modified=\"2026-01-02T10:00:00Z\" "
+            "visited=\"2026-01-02T10:00:00Z\"/></xbel>");
+        // Written back by GLib, the list would be larger by more than the design's entry.
+        QTest::newRow("packed tighter than GLib writes it") << Packed(40);
     }
     void whatIsNoSuchListIsLeftAlone()
     {
@@ -291,6 +343,85 @@ private slots:
         // Nothing but the list is left in its folder.
         QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                  QStringList{QStringLiteral("recently-used.xbel")});
+    }
+
+    void whatIsNoListOnTheDiskIsLeftUntouched_data()
+    {
+        using desktop_cases::Thing;
+        QTest::addColumn<Thing>("thing");
+        QTest::newRow("a FIFO") << Thing::Fifo;
+        QTest::newRow("a link to /dev/zero") << Thing::ZeroDevice;
+        QTest::newRow("a file of 100 MB") << Thing::HugeFile;
+        QTest::newRow("nested 100,000 levels") << Thing::Nested;
+        QTest::newRow("a link to the user's text") << Thing::LinkToText;
+        QTest::newRow("a link to no file") << Thing::DanglingLink;
+        QTest::newRow("a folder") << Thing::Folder;
+    }
+    void whatIsNoListOnTheDiskIsLeftUntouched()
+    {
+        QFETCH(desktop_cases::Thing, thing);
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("share"));
+        const QString list = folder + QStringLiteral("/recently-used.xbel");
+        const QString aside = data.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(desktop_cases::Make(thing, list, aside, NestedList()));
+        const QByteArray before = desktop_cases::Snapshot(list);
+        const QByteArray asideBefore = desktop_cases::Snapshot(aside);
+
+        QVERIFY(AddWithin(folder, data.filePath(QStringLiteral("wing.txt"))));
+        QCOMPARE(desktop_cases::Snapshot(list), before);
+        QCOMPARE(desktop_cases::Snapshot(aside), asideBefore);
+        // No temporary or other file was made beside it.
+        QCOMPARE(
+            QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{QStringLiteral("recently-used.xbel")});
+    }
+
+    // A list kept elsewhere through a link is written where the link points, the link kept.
+    void aLinkToAListIsWrittenThrough()
+    {
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("share"));
+        const QString list = folder + QStringLiteral("/recently-used.xbel");
+        const QString kept = data.filePath(QStringLiteral("dotfiles/recently-used.xbel"));
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(QFileInfo(kept).absolutePath()));
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kOtherPrograms) == kOtherPrograms.size());
+        file.close();
+        QVERIFY(QFile::link(kept, list));
+
+        const QString wing = data.filePath(QStringLiteral("wing.txt"));
+        QVERIFY(AddWithin(folder, wing));
+        QCOMPARE(QFileInfo(list).symLinkTarget(), kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QCOMPARE(BookmarkLines(Outline(after), QUrl::fromLocalFile(wing).toString(QUrl::FullyEncoded)).size(),
+                 6);
+        QCOMPARE(BookmarkLines(Outline(after), QStringLiteral("file:///home/user/notes/packing%20list.txt")),
+                 BookmarkLines(Outline(kOtherPrograms),
+                               QStringLiteral("file:///home/user/notes/packing%20list.txt")));
+    }
+
+    // Noting the same design again renews its entry in place: the list keeps its size however often
+    // the design is saved, and a new design adds its own entry only.
+    void theListGrowsByTheProgramsOwnEntriesOnly()
+    {
+        QByteArray list =
+            WithRecentlyUsedEntry(kOtherPrograms, QStringLiteral("/home/user/wings/brisa.txt"), kNow);
+        QVERIFY(!list.isEmpty());
+        const qsizetype once = list.size();
+        for (int i = 0; i < 20; ++i) {
+            list = WithRecentlyUsedEntry(list, QStringLiteral("/home/user/wings/brisa.txt"), kNow.addSecs(i));
+            QVERIFY(!list.isEmpty());
+        }
+        // The count of uses may take a digit more.
+        QVERIFY2(list.size() <= once + 1,
+                 QByteArray::number(list.size()) + " after " + QByteArray::number(once));
+        const QByteArray alone =
+            WithRecentlyUsedEntry({}, QStringLiteral("/home/user/wings/cirro.txt"), kNow);
+        const QByteArray more =
+            WithRecentlyUsedEntry(list, QStringLiteral("/home/user/wings/cirro.txt"), kNow);
+        QVERIFY(more.size() > list.size() && more.size() <= list.size() + alone.size());
     }
 };
 

@@ -20,10 +20,20 @@ private slots:
             << QStringList{"ru", "ru-Cyrl-RU", "en", "en-US"} << QByteArray("en_US.UTF-8") << false;
         QTest::newRow("LANG=ru_RU.UTF-8")
             << QStringList{"ru-RU", "ru-Cyrl-RU", "ru"} << QByteArray("ru_RU.UTF-8") << false;
+        // A language the program has no texts for reads English, unless Russian comes before English.
         QTest::newRow("LANG=de_DE.UTF-8")
-            << QStringList{"de-DE", "de-Latn-DE", "de"} << QByteArray("de_DE.UTF-8") << false;
+            << QStringList{"de-DE", "de-Latn-DE", "de"} << QByteArray("de_DE.UTF-8") << true;
+        QTest::newRow("LANG=uk_UA.UTF-8")
+            << QStringList{"uk-UA", "uk-Cyrl-UA", "uk"} << QByteArray("uk_UA.UTF-8") << true;
+        QTest::newRow("LANGUAGE=fr_FR:en")
+            << QStringList{"fr-FR", "fr-Latn-FR", "fr", "en", "en-Latn-US", "en-US"}
+            << QByteArray("fr_FR.UTF-8") << true;
         QTest::newRow("LANGUAGE=de:en")
             << QStringList{"de", "de-DE", "en", "en-US"} << QByteArray("de_DE.UTF-8") << true;
+        QTest::newRow("LANGUAGE=uk:ru:en")
+            << QStringList{"uk", "uk-UA", "ru", "ru-RU", "en", "en-US"} << QByteArray("uk_UA.UTF-8") << false;
+        QTest::newRow("LANGUAGE=de:ru")
+            << QStringList{"de", "de-DE", "ru", "ru-RU"} << QByteArray("de_DE.UTF-8") << false;
         QTest::newRow("LANG=C") << QStringList{"C"} << QByteArray("C") << false;
         // LANGUAGE is not read where the messages locale is C, as in every program that uses gettext.
         QTest::newRow("LC_ALL=C LANGUAGE=en") << enUs << QByteArray("C") << false;

@@ -1,8 +1,8 @@
 #include "shell/UserTexts.h"
 
-#include "shell/UiLanguage.h"
 #include "canopy/FabricPalette.h"
 #include "engine/CanopySet.h"
+#include "shell/UiLanguage.h"
 #include "support/PanelRows.h"
 
 #include <QtTest>

@@ -80,8 +80,8 @@ private slots:
         QCOMPARE(dlg.CurrentKind(), opened ? kNineCell : kSevenCell);
         // The seven-cell colours stay unsaved unless they were saved; saved, their file no longer holds
         // the order details the drop brought.
-        QCOMPARE(dlg.Design().UnsavedKinds(), changed ? std::vector<CanopyKind>{kSevenCell}
-                                                      : std::vector<CanopyKind>{});
+        QCOMPARE(dlg.Design().UnsavedKinds(),
+                 changed ? std::vector<CanopyKind>{kSevenCell} : std::vector<CanopyKind>{});
         QCOMPARE(QByteArray::fromStdString(dlg.Design().Details().name),
                  opened ? QByteArray("Quillwing") : QByteArray());
         QCOMPARE(PanelColour(dlg, kNineCell, "4T"), opened ? PictureColour("RED") : kWhite);

@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(qAlpha(picture.pixel(picture.width() - 1, 0)), 0);
         // Two dozen colours: the file is indexed.
         QCOMPARE(PngColourType(path), 3);
-        const QString mismatch = PictureMismatch(picture, dlg.Design().Surface(), *dlg.Design().Canopies().View(kind), 4);
+        const QString mismatch =
+            PictureMismatch(picture, dlg.Design().Surface(), *dlg.Design().Canopies().View(kind), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         for (const PictureText &text : DesignPictureTexts(kind, dlg.Design().Canopies()))
             QCOMPARE(picture.text(QString::fromStdString(text.key)), QString::fromStdString(text.value));
@@ -211,7 +212,8 @@ private slots:
         QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
         const QPoint corner = (inside - QPoint(10, 10) - OutlineSpan(surface).topLeft()) * 4;
         QCOMPARE(picture.pixel(corner + QPoint(19 * 4, 19 * 4)), qRgb(19 * 12, 19 * 12, 77));
-        const QString mismatch = PictureMismatch(picture, surface, *dlg.Design().Canopies().View(kSevenCell), 4);
+        const QString mismatch =
+            PictureMismatch(picture, surface, *dlg.Design().Canopies().View(kSevenCell), 4);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QCOMPARE(picture.text(QStringLiteral("Canopy")), QStringLiteral("7-cell canopy"));
         QVERIFY(picture.text(QStringLiteral("Panels")).contains(QStringLiteral("\n1T: RED\n")));
@@ -356,6 +358,9 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
+        // The form alone, as the print dialog's box for the picture page may be left; the picture page's
+        // own tests preview both.
+        dialogs.picturePage = false;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");

@@ -3,6 +3,7 @@
 #include "designfile/DesignFile.h"
 #include "disk/DesignDisk.h"
 #include "disk/SaveTemporaries.h"
+#include "support/DeadPid.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,17 +78,6 @@ DiskCalls FailingCalls(Fails what)
         break;
     }
     return calls;
-}
-
-// A pid no process has: a child that has ended and been waited for.
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 // A small file system of its own, filled to the last byte; unmounted when the test ends.

@@ -129,7 +129,8 @@ private slots:
         // The bytes each prompted kind would save, in the order of the prompts: the shown kind first.
         QList<QByteArray> shown;
         for (const CanopyKind kind : dlg.Design().UnsavedKinds())
-            shown << QByteArray::fromStdString(EncodeDesignFile(kind, dlg.Design().Details(), dlg.Design().Canopies()));
+            shown << QByteArray::fromStdString(
+                EncodeDesignFile(kind, dlg.Design().Details(), dlg.Design().Canopies()));
         const QByteArray before = Encoded(dlg);
         for (const bool answer : answers)
             dialogs.yesNo.push_back(answer);

@@ -1,5 +1,5 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/DialogGeometry.h"
 #include "app/MainApp.h"
 #include "engine/PanelMap.h"

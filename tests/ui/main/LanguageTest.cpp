@@ -1,8 +1,8 @@
 #include "MainWindowHarness.h"
 #include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
+#include "app/RecentDesigns.h"
 #include "shell/ProgramSettings.h"
-#include "shell/RecentDesigns.h"
 #include "shell/UiLanguage.h"
 
 #include <QLabel>
@@ -149,7 +149,12 @@ private slots:
         QTest::newRow("LANG=ru_RU.UTF-8") << QStringList{"LANG=ru_RU.UTF-8"} << QStringList{} << false;
         QTest::newRow("LANGUAGE=ru:en")
             << QStringList{"LANGUAGE=ru:en", "LANG=en_US.UTF-8"} << QStringList{} << false;
-        QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{} << false;
+        QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LANG=uk_UA.UTF-8") << QStringList{"LANG=uk_UA.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LANGUAGE=fr_FR:en")
+            << QStringList{"LANGUAGE=fr_FR:en", "LANG=fr_FR.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LANGUAGE=uk:ru")
+            << QStringList{"LANGUAGE=uk:ru", "LANG=uk_UA.UTF-8"} << QStringList{} << false;
         QTest::newRow("LANG=C") << QStringList{"LANG=C"} << QStringList{} << false;
         QTest::newRow("LC_ALL=C LANGUAGE=en")
             << QStringList{"LC_ALL=C", "LANGUAGE=en", "LANG=en_US.UTF-8"} << QStringList{} << false;

@@ -1,7 +1,7 @@
 #include "MainWindowHarness.h"
 #include "app/ColorsFrame.h"
-#include "model/WindowColours.h"
 #include "designfile/DesignFile.h"
+#include "model/WindowColours.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -634,7 +634,9 @@ private slots:
             ClickMatchRibs(dlg);
             Colour(dlg, "NBL", "4T");
             Colour(dlg, "SIL", "SL");
-            EditDetails(dlg, [](OrderDetails &d) { d = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2}; });
+            EditDetails(dlg, [](OrderDetails &d) {
+                d = {"Velmora", "170", "Dacron ", "Soft", "two\r\nlines", 1, 2};
+            });
             dialogs.saveFiles.push_back(path);
             dlg.OnFileSave();
             saved = Encoded(dlg);

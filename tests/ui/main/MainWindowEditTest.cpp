@@ -66,8 +66,16 @@ private slots:
                             : VisibleText(a) + QLatin1Char(' ') + QString::number(a->data().toInt()));
         QCOMPARE(entries,
                  (QStringList{"Отменить 57643", "Повторить 57644", "-", "Зеркальная раскраска 32802"}));
-        QCOMPARE(MenuItem(dlg, kCmdUndo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-        QCOMPARE(MenuItem(dlg, kCmdRedo)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+        // The platform's keys first, then the usual ones it did not name (the shortcut tests run them).
+        const QList<QKeySequence> undoKeys = MenuItem(dlg, kCmdUndo)->shortcuts();
+        const QList<QKeySequence> redoKeys = MenuItem(dlg, kCmdRedo)->shortcuts();
+        QCOMPARE(undoKeys.mid(0, QKeySequence::keyBindings(QKeySequence::Undo).size()),
+                 QKeySequence::keyBindings(QKeySequence::Undo));
+        QCOMPARE(redoKeys.mid(0, QKeySequence::keyBindings(QKeySequence::Redo).size()),
+                 QKeySequence::keyBindings(QKeySequence::Redo));
+        QVERIFY(undoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QVERIFY(redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
         QVERIFY(!MenuItem(dlg, kCmdUndo)->isEnabled());
         QVERIFY(!MenuItem(dlg, kCmdRedo)->isEnabled());
         QVERIFY(MenuItem(dlg, kCmdMirror)->isCheckable());
@@ -219,6 +227,89 @@ private slots:
         Settle();
         QCOMPARE(Encoded(dlg), file1);
         QCOMPARE(DrawingArea(dlg), picture1);
+    }
+
+    // The items name the step they would apply, as the user made it; the mnemonic stays the command's.
+    void undoAndRedoNameTheirStep_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("redo");
+        QTest::newRow("a fill") << 0 << "Отменить заливку 3T"
+                                << "Повторить заливку 3T";
+        QTest::newRow("a fill of a rib, named without its padding") << 1 << "Отменить заливку 7R"
+                                                                    << "Повторить заливку 7R";
+        QTest::newRow("a fill with the ribs rule names the panel clicked") << 2 << "Отменить заливку 2B"
+                                                                           << "Повторить заливку 2B";
+        QTest::newRow("Clear") << 3 << "Отменить «Очистить»"
+                               << "Повторить «Очистить»";
+        QTest::newRow("Open") << 4 << "Отменить открытие d1"
+                              << "Повторить открытие d1";
+        QTest::newRow("Open of a name with an ampersand and dots") << 5 << "Отменить открытие R&D.v2"
+                                                                   << "Повторить открытие R&D.v2";
+        QTest::newRow("Options") << 6 << "Отменить «Опции»"
+                                 << "Повторить «Опции»";
+    }
+    void undoAndRedoNameTheirStep()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, undo);
+        QFETCH(QString, redo);
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        CMainDlg dlg(dialogs);
+        QVERIFY(Show(dlg));
+        // An earlier step, so Undo stays named after the one taken back.
+        Colour(dlg, "NBL", "5T");
+        switch (action) {
+        case 0:
+            Colour(dlg, "RED", "3T");
+            break;
+        case 1:
+            Colour(dlg, "RED", " 7R");
+            break;
+        case 2:
+            ClickMatchRibs(dlg);
+            Colour(dlg, "RED", "2B");
+            break;
+        case 3:
+            ClickButton(dlg, 1005);
+            break;
+        case 4:
+        case 5: {
+            const QString path =
+                dir.filePath(action == 4 ? QStringLiteral("d1.txt") : QStringLiteral("R&D.v2.txt"));
+            QVERIFY(WriteAll(path, "7-cell canopy\r\nName: Kestrel\r\nSize: 150\r\nLinks: \r\nLines: \r\n"
+                                   "Comment: 0\r\n\r\n2T: ORN\r\n"));
+            QVERIFY(dlg.OpenDesign(path).isEmpty());
+            break;
+        }
+        case 6:
+            dialogs.runs.push_back(AcceptName(QStringLiteral("Kite")));
+            ClickButton(dlg, 1019);
+            break;
+        }
+        Settle();
+        QAction *undoItem = MenuItem(dlg, kCmdUndo);
+        QAction *redoItem = MenuItem(dlg, kCmdRedo);
+        QCOMPARE(VisibleText(undoItem), undo);
+        QCOMPARE(VisibleText(redoItem), QStringLiteral("Повторить"));
+        QVERIFY(undoItem->text().startsWith(QStringLiteral("&Отменить")));
+        undoItem->trigger();
+        Settle();
+        QCOMPARE(VisibleText(undoItem), QStringLiteral("Отменить заливку 5T"));
+        QCOMPARE(VisibleText(redoItem), redo);
+        QVERIFY(redoItem->text().startsWith(QStringLiteral("&Повторить")));
+        undoItem->trigger();
+        Settle();
+        QCOMPARE(VisibleText(undoItem), QStringLiteral("Отменить"));
+        QVERIFY(!undoItem->isEnabled());
+        QCOMPARE(VisibleText(redoItem), QStringLiteral("Повторить заливку 5T"));
+        redoItem->trigger();
+        redoItem->trigger();
+        Settle();
+        QCOMPARE(VisibleText(undoItem), undo);
+        QCOMPARE(VisibleText(redoItem), QStringLiteral("Повторить"));
     }
 
     void mirrorColouringFillsTheOtherSideAndUndoesAsOneStep()

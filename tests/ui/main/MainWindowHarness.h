@@ -210,7 +210,8 @@ template <typename Edit> inline void EditDetails(CMainDlg &dlg, Edit edit)
 // The bytes a save of the shown design writes.
 inline QByteArray Encoded(CMainDlg &dlg)
 {
-    return QByteArray::fromStdString(EncodeDesignFile(dlg.CurrentKind(), dlg.Design().Details(), dlg.Design().Canopies()));
+    return QByteArray::fromStdString(
+        EncodeDesignFile(dlg.CurrentKind(), dlg.Design().Details(), dlg.Design().Canopies()));
 }
 
 // The drawing area of the window surface, pixel by pixel.

@@ -1,5 +1,5 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/MainApp.h"
 
 #include <QApplication>
@@ -10,8 +10,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace harness;
 using Kind = ScriptedDialogs::Kind;
@@ -37,14 +43,24 @@ QMenu *RecentMenu(CMainDlg &dlg)
     return item ? item->menu() : nullptr;
 }
 
-// The submenu's items as "text -> path", or "text (disabled)".
+QAction *ClearItem(CMainDlg &dlg)
+{
+    QMenu *menu = RecentMenu(dlg);
+    return menu ? menu->findChild<QAction *>(QStringLiteral("clearRecentFiles")) : nullptr;
+}
+
+// The submenu's items as "text -> path", or "text (disabled)", up to the separator before «Очистить
+// список».
 QStringList RecentItems(CMainDlg &dlg)
 {
     QStringList items;
     if (QMenu *menu = RecentMenu(dlg))
-        for (const QAction *a : menu->actions())
+        for (const QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                break;
             items << (a->isEnabled() ? a->text() + QStringLiteral(" -> ") + a->data().toString()
                                      : a->text() + QStringLiteral(" (disabled)"));
+        }
     return items;
 }
 
@@ -56,6 +72,44 @@ QAction *RecentItem(CMainDlg &dlg, const QString &path)
                 return a;
     return nullptr;
 }
+
+// Fails a run that waits on a FIFO: after a bounded wait it opens each FIFO for writing and closes it
+// again, so whatever waits there goes on, and says so.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(QStringList fifos) : fifos(std::move(fifos))
+    {
+        thread = std::thread([this] {
+            std::unique_lock guard(lock);
+            if (wake.wait_for(guard, std::chrono::seconds(5), [this] { return ended; }))
+                return;
+            timedOut = true;
+            for (const QString &fifo : this->fifos)
+                if (const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    close(fd);
+        });
+    }
+    // Whether the run had to be let go.
+    bool End()
+    {
+        {
+            const std::lock_guard guard(lock);
+            ended = true;
+        }
+        wake.notify_one();
+        thread.join();
+        return timedOut;
+    }
+
+private:
+    QStringList fifos;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool ended = false;
+    bool timedOut = false;
+    std::thread thread;
+};
 
 } // namespace
 
@@ -225,6 +279,58 @@ private slots:
         QCOMPARE(dialogs.unscripted, 0);
     }
 
+    // The submenu ends with a separator and «Очистить список», there whether or not the list is empty.
+    void clearListEmptiesItForThisRunAndTheNext()
+    {
+        const QString quill = files->filePath(QStringLiteral("quill.txt"));
+        const QString kept = files->filePath(QStringLiteral("kept.txt"));
+        QVERIFY(WriteAll(quill, kQuillFile));
+        QVERIFY(WriteAll(kept, kQuillFile));
+        StoreRecent({quill, kept});
+        ScriptedDialogs dialogs;
+        QStringList before, after, afterOpen;
+        bool enabledBefore = false, enabledAfter = true, lastBefore = false, lastAfter = false;
+        QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
+            before = RecentItems(dlg);
+            QAction *clear = ClearItem(dlg);
+            QVERIFY(clear);
+            enabledBefore = clear->isEnabled();
+            const QList<QAction *> items = RecentMenu(dlg)->actions();
+            lastBefore = items.constLast() == clear && items[items.size() - 2]->isSeparator();
+            QCOMPARE(clear->text(), QStringLiteral("&Очистить список"));
+            clear->trigger();
+            Settle();
+            after = RecentItems(dlg);
+            QVERIFY(ClearItem(dlg));
+            enabledAfter = ClearItem(dlg)->isEnabled();
+            lastAfter = RecentMenu(dlg)->actions().constLast() == ClearItem(dlg);
+            // The list fills again as designs are opened.
+            dialogs.openFiles.push_back(kept);
+            MenuItem(dlg, kCmdOpen)->trigger();
+            Settle();
+            afterOpen = RecentItems(dlg);
+        }));
+        QCOMPARE(before, (QStringList{"&1 quill.txt -> " + quill, "&2 kept.txt -> " + kept}));
+        QVERIFY(enabledBefore);
+        QVERIFY(lastBefore);
+        QCOMPARE(after, QStringList{QStringLiteral("Нет файлов (disabled)")});
+        QVERIFY(!enabledAfter);
+        QVERIFY(lastAfter);
+        QCOMPARE(afterOpen, QStringList{"&1 kept.txt -> " + kept});
+        QCOMPARE(dialogs.unscripted, 0);
+
+        // A list cleared is empty in the next run too.
+        StoreRecent({quill, kept});
+        ScriptedDialogs clearing, next;
+        QStringList again;
+        QVERIFY(Run(clearing, [&](CMainDlg &dlg) {
+            ClearItem(dlg)->trigger();
+            Settle();
+        }));
+        QVERIFY(Run(next, [&](CMainDlg &dlg) { again = RecentItems(dlg); }));
+        QCOMPARE(again, QStringList{QStringLiteral("Нет файлов (disabled)")});
+    }
+
     void aBrokenSettingsFileIsIgnoredAndKept()
     {
         QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
@@ -249,6 +355,44 @@ private slots:
         QVERIFY(QFileInfo(wing).isFile());
     }
 
+    // FIFOs no program writes to as the settings file and the desktop's list: the program starts, saves
+    // and opens as without them, silently, with no recent designs, and leaves both as they were.
+    void fifosAsTheDesktopFilesAreLeftAlone()
+    {
+        const QString list = data->filePath(QStringLiteral("recently-used.xbel"));
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+        for (const QString &fifo : {SettingsFile(), list})
+            QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString wing = files->filePath(QStringLiteral("wing.txt"));
+        FifoWatch watch({SettingsFile(), list});
+        ScriptedDialogs dialogs;
+        QStringList first, afterOpen;
+        const bool ran = Run(dialogs, [&](CMainDlg &dlg) {
+            first = RecentItems(dlg);
+            Colour(dlg, "RED", "1T");
+            dialogs.saveFiles.push_back(wing);
+            MenuItem(dlg, kCmdSave)->trigger();
+            dialogs.openFiles.push_back(wing);
+            MenuItem(dlg, kCmdOpen)->trigger();
+            Settle();
+            afterOpen = RecentItems(dlg);
+        });
+        QVERIFY2(!watch.End(), "the run waited on a FIFO");
+        QVERIFY(ran);
+        QCOMPARE(first, QStringList{QStringLiteral("Нет файлов (disabled)")});
+        QCOMPARE(afterOpen, QStringList{"&1 wing.txt -> " + wing});
+        QCOMPARE(dialogs.Count(Kind::Message), 0);
+        QCOMPARE(dialogs.unscripted, 0);
+        for (const QString &fifo : {SettingsFile(), list}) {
+            struct stat seen {
+            };
+            QVERIFY(lstat(QFile::encodeName(fifo).constData(), &seen) == 0 && S_ISFIFO(seen.st_mode));
+        }
+        QCOMPARE(QDir(data->path())
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("recently-used.xbel")});
+    }
+
     void savedAndOpenedDesignsReachTheDesktopList()
     {
         const QString list = data->filePath(QStringLiteral("recently-used.xbel"));
@@ -258,7 +402,11 @@ private slots:
             "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
             "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">"
             "<bookmark href=\"file:///home/user/notes.txt\" added=\"2026-01-02T10:00:00Z\" "
-            "modified=\"2026-01-02T10:00:00Z\" visited=\"2026-01-02T10:00:00Z\"/></xbel>\n";
+            "modified=\"2026-01-02T10:00:00Z\" visited=\"2026-01-02T10:00:00Z\"><info>"
+            "<metadata owner=\"http://freedesktop.org\"><bookmark:applications>"
+            "<bookmark:application name=\"Notes\" exec=\"&apos;notes %u&apos;\" "
+            "modified=\"2026-01-02T10:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>"
+            "</bookmark></xbel>\n";
         QVERIFY(WriteAll(list, other));
         const QString wing = files->filePath(QStringLiteral("крыло 7.txt"));
         const QString quill = files->filePath(QStringLiteral("quill.txt"));
@@ -270,6 +418,9 @@ private slots:
             MenuItem(dlg, kCmdSave)->trigger();
             dialogs.openFiles.push_back(quill);
             MenuItem(dlg, kCmdOpen)->trigger();
+            // Written while the window runs, from the list's own thread.
+            QTRY_VERIFY(
+                ReadAll(list).contains(QUrl::fromLocalFile(quill).toString(QUrl::FullyEncoded).toUtf8()));
         }));
         const QByteArray after = ReadAll(list);
         for (const QString &path : {wing, quill})

@@ -3,6 +3,7 @@
 #include "app/MainApp.h"
 #include "model/RecoveryCopy.h"
 #include "model/RecoveryStore.h"
+#include "support/DeadPid.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -37,16 +38,6 @@ const QByteArray kQuillFile = "9-cell canopy\r\n"
                               "\r\n"
                               "  Top:\r\n"
                               "4T: RED\r\n";
-
-int DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 // A design of both kinds and every order detail, and the copy a run of `owner` kept of it.
 struct LeftDesign {

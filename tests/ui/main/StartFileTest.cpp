@@ -161,7 +161,7 @@ private slots:
     }
 
     // The program's own items run their commands with the real dialogs: a PNG save dialog, and a
-    // preview of one page.
+    // preview of the form and, the print dialog's box being on at first, the canopy's picture page.
     void theProgramsFileItemsRunTheirCommands()
     {
         QTemporaryDir dir;
@@ -194,11 +194,11 @@ private slots:
             QVERIFY(dlg.Design().UnsavedKinds().empty());
         }));
         QVERIFY(exported);
-        QCOMPARE(filters, (QStringList{"PNG pictures (*.png)", "All files (*.*)"}));
+        QCOMPARE(filters, (QStringList{"Рисунки PNG (*.png)", "All files (*.*)"}));
         QCOMPARE(suffix, QStringLiteral("png"));
         QCOMPARE(modality, Qt::WindowModal);
         QVERIFY(previewed);
-        QCOMPARE(pages, 1);
+        QCOMPARE(pages, 2);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("vorlan.txt")});
     }
 

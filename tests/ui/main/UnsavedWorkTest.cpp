@@ -1,5 +1,5 @@
-#include "ProgramRun.h"
 #include "MainWindowHarness.h"
+#include "ProgramRun.h"
 #include "app/MainApp.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
-#include "shell/RecentDesigns.h"
+#include "app/RecentDesigns.h"
 
 #include "shell/ProgramSettings.h"
-#include "shell/RecentlyUsedXbel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +16,8 @@ QString Absolute(const QString &path)
 
 } // namespace
 
-RecentDesigns::RecentDesigns(ProgramSettings &settings, DesignDisk &disk, QObject *parent)
-    : QObject(parent), settings(settings), disk(disk)
+RecentDesigns::RecentDesigns(ProgramSettings &settings, DesignDisk &, QObject *parent)
+    : QObject(parent), settings(settings)
 {
     // A hand-edited list may hold anything; only absolute paths are taken, each once.
     for (const QString &path : settings.Value(kRecentFiles).toStringList())
@@ -34,13 +33,21 @@ void RecentDesigns::Add(const QString &path)
     while (files.size() > kLimit)
         files.removeLast();
     Store();
-    AddToRecentlyUsed(disk, absolute);
+    desktop.Add(absolute);
 }
 
 void RecentDesigns::Remove(const QString &path)
 {
     if (files.removeAll(Absolute(path)) > 0)
         Store();
+}
+
+void RecentDesigns::Clear()
+{
+    if (files.isEmpty())
+        return;
+    files.clear();
+    Store();
 }
 
 void RecentDesigns::Store()
