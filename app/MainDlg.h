@@ -6,6 +6,7 @@
 #include "model/ClientLayout.h"
 #include "shell/SurfaceDrawing.h"
 
+#include <QDBusConnection>
 #include <QDialog>
 #include <QIcon>
 #include <QPoint>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ClientArea;
@@ -55,6 +57,9 @@ public:
     // What every file the window writes or reads goes through: its own, or one that the caller keeps
     // for longer than the window (a test's whose calls fail).
     void SetDisk(DesignDisk &shared) { disk = &shared; }
+    // The session bus the mail to the maker looks for the desktop's e-mail portal on; the user's own
+    // until a test gives another.
+    void SetMailBus(const QDBusConnection &bus) { mailBus = bus; }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
     QString ToolTipAt(QPoint p);
 
@@ -104,6 +109,9 @@ public slots:
     void OnFilePrint();
     void OnExportPicture();
     void OnFilePrintPreview();
+    // «Отправить изготовителю...»: the saved design and its form with the picture page, attached to a
+    // new mail in the user's mail program (app/MainDlg_Mail.cpp).
+    void OnSendToMaker();
     void OnExit();
     void OnColors();
     void OnAbout();
@@ -166,6 +174,7 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+    std::optional<QDBusConnection> mailBus;
     DesignDisk ownDisk;
     DesignDisk *disk = &ownDisk;
 

@@ -14,6 +14,7 @@ public:
     QString ChooseSaveFile(QWidget *) override { return {}; }
     QString ChooseOpenFile(QWidget *) override { return {}; }
     QString ChoosePictureFile(QWidget *) override { return {}; }
+    QString ChooseFolder(QWidget *, const QString &) override { return {}; }
     bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }
     bool PicturePage() override { return true; }
     int Run(QDialog &) override { return QDialog::Rejected; }

@@ -158,6 +158,19 @@ QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
                       proposed);
 }
 
+QString QtUserDialogs::ChooseFolder(QWidget *owner, const QString &title)
+{
+    QFileDialog dialog(owner, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(DialogStartFolder(owner, settings));
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
 {
     // Qt proposes a file name of its own only on X11; elsewhere the output box would hold the home folder,

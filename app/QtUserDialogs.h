@@ -15,6 +15,7 @@ public:
     QString ChooseSaveFile(QWidget *owner) override;
     QString ChooseOpenFile(QWidget *owner) override;
     QString ChoosePictureFile(QWidget *owner) override;
+    QString ChooseFolder(QWidget *owner, const QString &title) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     bool PicturePage() override;
     int Run(QDialog &dialog) override;

@@ -34,6 +34,8 @@ public:
     virtual QString ChooseOpenFile(QWidget *owner) = 0;
     // Where a picture of the design goes (a PNG file); empty when cancelled.
     virtual QString ChoosePictureFile(QWidget *owner) = 0;
+    // A folder the user picks, the dialog titled `title`; empty when cancelled.
+    virtual QString ChooseFolder(QWidget *owner, const QString &title) = 0;
     // The print dialog, with the program's own box «Рисунок купола на второй странице» set as
     // PicturePage() says. True when the user confirmed; the printer then holds the chosen printer and
     // its settings, and PicturePage() the box as the user left it.

@@ -212,6 +212,30 @@
         <source>&amp;Повторить «Опции»</source>
         <translation>&amp;Redo “Options”</translation>
     </message>
+    <message>
+        <source>Отправить &amp;изготовителю...</source>
+        <translation>Send to the &amp;maker...</translation>
+    </message>
+    <message>
+        <source>Отправить изготовителю</source>
+        <translation>Send to the maker</translation>
+    </message>
+    <message>
+        <source>Рисунок не сохранён.</source>
+        <translation>The design is not saved.</translation>
+    </message>
+    <message>
+        <source>Изготовителю отправляется сохранённый файл рисунка. Сохраните рисунок и отправьте его снова.</source>
+        <translation>The maker is sent the saved design file. Save the design and send it again.</translation>
+    </message>
+    <message>
+        <source>Почтовая программа не найдена. Сохранить бланк заказа и файл рисунка в папку, чтобы отправить их изготовителю самому?</source>
+        <translation>No mail program was found. Save the order form and the design file in a folder, to send them to the maker yourself?</translation>
+    </message>
+    <message>
+        <source>Папка для бланка заказа и файла рисунка</source>
+        <translation>Folder for the order form and the design file</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -611,6 +635,13 @@
     <message>
         <source>&amp;Очистить список</source>
         <translation>&amp;Clear list</translation>
+    </message>
+</context>
+<context>
+    <name>MakerMail</name>
+    <message>
+        <source>Заказ купола: %1</source>
+        <translation>Canopy order: %1</translation>
     </message>
 </context>
 <context>

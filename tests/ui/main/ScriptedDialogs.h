@@ -16,7 +16,7 @@
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run, YesNoOther };
+    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run, YesNoOther, Folder };
 
     struct Prompt {
         Kind kind;
@@ -31,6 +31,7 @@ public:
     std::deque<QString> saveFiles; // an empty path is a cancelled file dialog
     std::deque<QString> openFiles;
     std::deque<QString> pictureFiles;
+    std::deque<QString> folders; // an empty path is a cancelled folder dialog
     std::deque<bool> printers;
     // Where a confirmed print dialog sends the page; empty leaves the printer as the command set it.
     QString printToFile;
@@ -67,7 +68,7 @@ public:
     bool AllAnswersUsed() const
     {
         return yesNo.empty() && yesNoOther.empty() && saveFiles.empty() && openFiles.empty() &&
-               pictureFiles.empty() && printers.empty() && runs.empty();
+               pictureFiles.empty() && folders.empty() && printers.empty() && runs.empty();
     }
 
     bool AskYesNo(QWidget *, const QString &text, const QString &caption) override
@@ -100,6 +101,11 @@ public:
     {
         asked.push_back({Kind::PictureFile, {}, {}});
         return Take(pictureFiles, QString());
+    }
+    QString ChooseFolder(QWidget *, const QString &title) override
+    {
+        asked.push_back({Kind::Folder, {}, title});
+        return Take(folders, QString());
     }
     bool ChoosePrinter(QWidget *, QPrinter &printer) override
     {
