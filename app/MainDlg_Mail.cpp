@@ -98,10 +98,10 @@ void CMainDlg::OnSendToMaker()
         return;
 
     // Nothing to hand the mail to: the user may take the two files and send them another way.
-    if (!dialogs.AskYesNo(this,
-                          tr("Почтовая программа не найдена. Сохранить бланк заказа и файл рисунка в папку, "
-                             "чтобы отправить их изготовителю самому?"),
-                          caption))
+    if (!dialogs.Offer(this,
+                       tr("Почтовая программа не найдена. Сохранить бланк заказа и файл рисунка в папку, "
+                          "чтобы отправить их изготовителю самому?"),
+                       caption))
         return;
     const QString chosen = dialogs.ChooseFolder(this, tr("Папка для бланка заказа и файла рисунка"));
     if (chosen.isEmpty())

@@ -10,6 +10,7 @@ class NoDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    bool Offer(QWidget *, const QString &, const QString &) override { return false; }
     void ShowMessage(QWidget *, const QString &, const QString &, const QString &) override {}
     QString ChooseSaveFile(QWidget *) override { return {}; }
     QString ChooseOpenFile(QWidget *) override { return {}; }

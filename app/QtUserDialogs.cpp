@@ -106,6 +106,15 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtUserDialogs::Offer(QWidget *owner, const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::WindowModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
 UserDialogs::Answer QtUserDialogs::AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
                                                  const QString &informativeText, const QString &other)
 {

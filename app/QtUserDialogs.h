@@ -8,6 +8,7 @@ class QtUserDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) override;
+    bool Offer(QWidget *owner, const QString &text, const QString &caption) override;
     Answer AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
                          const QString &informativeText, const QString &other) override;
     void ShowMessage(QWidget *owner, const QString &text, const QString &caption,

@@ -15,6 +15,9 @@ public:
 
     // A yes/no question with the warning icon; true for Yes.
     virtual bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // A yes/no offer with the question icon, No the default; Esc and the close box answer No. True for
+    // Yes.
+    virtual bool Offer(QWidget *owner, const QString &text, const QString &caption) = 0;
     enum class Answer { Yes, No, Other };
     // The same question with a further button `other` beside Yes and No (none when empty) and, when not
     // empty, the informative text below it; only a button answers. A runner that has no such box asks

@@ -76,6 +76,12 @@ public:
         asked.push_back({Kind::YesNo, text, caption});
         return Take(yesNo, false);
     }
+    // Answered from the same queue as AskYesNo, and recorded as such a question.
+    bool Offer(QWidget *, const QString &text, const QString &caption) override
+    {
+        asked.push_back({Kind::YesNo, text, caption});
+        return Take(yesNo, false);
+    }
     Answer AskYesNoOther(QWidget *, const QString &text, const QString &caption,
                          const QString &informativeText, const QString &other) override
     {
