@@ -32,15 +32,13 @@ public:
                 fd = -1;
             }
         }
-        error = disk.CreateDraft(target, path);
-        onDisk = !error;
+        error = disk.CreateDraft(target, onDisk);
+        path = onDisk.Path();
     }
     ~Draft()
     {
         if (fd >= 0)
             ::close(fd);
-        if (onDisk)
-            ::unlink(path.c_str());
     }
     Draft(const Draft &) = delete;
     Draft &operator=(const Draft &) = delete;
@@ -74,7 +72,8 @@ public:
 
 private:
     int fd = -1;
-    bool onDisk = false;
+    // Removed, and its lock given up, with the draft.
+    DraftFile onDisk;
 };
 
 // A PDF ends with its end-of-file marker, which the printer writes last; blanks may follow it.

@@ -19,7 +19,9 @@
 
 class ClientArea;
 class CColorsFrame;
+class FlightWindow;
 class FocusArea;
+class ProgramSettings;
 class QAction;
 class QCheckBox;
 class QMenuBar;
@@ -95,6 +97,14 @@ public:
     // Takes the design of a recovery copy and shows it.
     void RecoverDesign(const RecoveryCopy &copy);
 
+    // Where the flight window keeps its place and size; none keeps nothing.
+    void SetSettings(ProgramSettings *kept) { settings = kept; }
+    // The flight window once «Купол в полёте» first opened it, else none.
+    FlightWindow *Flight() const { return flightWindow; }
+    // Writes a picture of the canopy in flight to a PNG file through the same replace-when-written path
+    // and error box as Export; empty when written, else the reason.
+    QString ExportView(const QString &path, const QImage &picture);
+
 signals:
     // The design or what the window shows of it may have changed: after every command and click.
     void designChanged();
@@ -120,6 +130,8 @@ public slots:
     void OnEditUndo();
     void OnEditRedo();
     void OnMirror();
+    // «Купол в полёте»: shows the flight window, made and its wing built the first time.
+    void OnViewFlight();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -159,6 +171,8 @@ private:
     bool OnClientPointer(QEvent *event);
     // The canopy and the palette as stops of the tab chain after the controls, and F10.
     void BuildFocusAreas();
+    // The «Вид» menu: the canopy in flight.
+    void BuildViewMenu();
 
     UserDialogs &dialogs;
     CCanopyDesign design;
@@ -184,4 +198,7 @@ private:
 
     FocusArea *canopyFocus = nullptr;
     FocusArea *paletteFocus = nullptr;
+
+    ProgramSettings *settings = nullptr;
+    FlightWindow *flightWindow = nullptr;
 };

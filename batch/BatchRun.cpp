@@ -2,7 +2,7 @@
 
 #include "batch/BatchShell.h"
 #include "batch/QuotedFileName.h"
-#include "designfile/DesignFile.h"
+#include "disk/OutputGuard.h"
 #include "disk/SaveTarget.h"
 
 #include <algorithm>
@@ -33,8 +33,6 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     std::string place; // of a file that does not exist
-    // Not part of what the file is: the path by which a regular file that exists can be read.
-    std::string regularPath;
 
     bool operator<(const FileIdentity &other) const
     {
@@ -52,34 +50,11 @@ FileIdentity IdentityOf(const std::string &path)
         identity.exists = true;
         identity.device = info.st_dev;
         identity.inode = info.st_ino;
-        if (S_ISREG(info.st_mode))
-            identity.regularPath = path;
         return identity;
     }
     const SaveTarget target = ResolveSaveTarget(path);
     identity.place = target.error == 0 ? target.Path() : path;
     return identity;
-}
-
-// Whether an existing regular file begins as every design begins, with its kind line. Only a regular
-// file is opened, without waiting; one that cannot be read is left to the write to judge.
-bool IsDesignFile(const FileIdentity &identity)
-{
-    if (identity.regularPath.empty())
-        return false;
-    const int fd = ::open(identity.regularPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char head[16];
-    const ssize_t got = ::read(fd, head, sizeof head);
-    ::close(fd);
-    if (got <= 0)
-        return false;
-    const std::string_view start(head, static_cast<std::size_t>(got));
-    for (const CanopyKind kind : {kSevenCell, kNineCell})
-        if (start.starts_with(DesignKindLine(kind)))
-            return true;
-    return false;
 }
 
 std::string FileTitle(const std::string &path)
@@ -153,8 +128,18 @@ BatchPlan PlanBatch(const BatchRequest &request)
                     return refuse(Reason::WrittenTwice, *file, earlier->second.first);
                 return refuse(Reason::WrittenTwice, *file, earlier->second.second, design);
             }
-            if (IsDesignFile(identity))
-                return refuse(Reason::OverADesign, *file, {}, {}, file == &job.form, file == &job.view);
+            const bool form = file == &job.form;
+            const bool view = file == &job.view;
+            switch (WhatAnOutputReplaces(*file, form ? OutputKind::Pdf : OutputKind::Png)) {
+            case OutputOver::Replaceable:
+                break;
+            case OutputOver::Design:
+                return refuse(Reason::OverADesign, *file, {}, {}, form, view);
+            case OutputOver::OtherFile:
+                return refuse(Reason::OverAnotherFile, *file, {}, {}, form, view);
+            case OutputOver::Unreadable:
+                return refuse(Reason::OverAnUnreadableFile, *file, {}, {}, form, view);
+            }
         }
         plan.jobs.push_back(std::move(job));
     }

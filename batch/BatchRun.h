@@ -42,6 +42,8 @@ struct BatchRefusal {
         WrittenTwice,            // the output `file` was named `first` before, or is made from the
                                  // designs `first` and `second`
         OverADesign,             // the output `file` is a design; `form` or `view` tells which output
+        OverAnotherFile,         // the output `file` is neither empty nor of its output's kind
+        OverAnUnreadableFile,    // the output `file` cannot be read, so what it is cannot be told
     };
     Reason reason = Reason::None;
     std::string file;
@@ -63,8 +65,9 @@ struct BatchPlan {
 // The jobs in the order the designs were given. Refused: no design, no output, several designs for an
 // output that is not a folder, two files of the call that are one file however their paths are written
 // (the same device and inode, or the same place once links are followed), so that no output ever
-// replaces another output or a design of the same call, and an output that is already a design (its
-// file begins with a kind line), as when the output's name was left out.
+// replaces another output or a design of the same call, and an output over a file it may not replace
+// (WhatAnOutputReplaces): a design, as when the output's name was left out, any file that is neither
+// empty nor of the output's kind, and one that cannot be read.
 BatchPlan PlanBatch(const BatchRequest &request);
 
 // The output's file for a design: the folder joined with the design's name without its folder and its

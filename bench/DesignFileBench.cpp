@@ -8,6 +8,7 @@
 #include "picture/PngEncoder.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -269,7 +270,9 @@ BENCHMARK(BM_SaveIntoFolder)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The same as the first save of a run: a new disk every time, which reads the folder once.
+// The same as the first save of a run: a new disk every time, which reads the folder once. Timed is
+// what the user waits for, the save; the look for leftovers that follows it on a thread of its own is
+// waited for outside the time, before the next save.
 void BM_FirstSaveIntoFolder(benchmark::State &state)
 {
     const FolderOfFiles folder(state.range(0));
@@ -282,15 +285,20 @@ void BM_FirstSaveIntoFolder(benchmark::State &state)
     const std::string target = folder.path + "/canopy.txt";
     for (auto _ : state) {
         DesignDisk disk;
+        const auto start = std::chrono::steady_clock::now();
         if (disk.Replace(target, bytes))
             state.SkipWithError("the save failed");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        disk.FinishSweeps();
     }
 }
 BENCHMARK(BM_FirstSaveIntoFolder)
     ->ArgName("files")
     ->Arg(0)
     ->Arg(10000)
-    ->UseRealTime()
+    ->Arg(100000)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The anchor of Save: the bare calls of a replacement that keeps the old file until the new one is on
@@ -326,7 +334,8 @@ int main(int argc, char **argv)
             {"BM_SaveIntoFolder/files:0/real_time", "BM_BareReplace/files:0/real_time"},
             {"BM_SaveIntoFolder/files:10000/real_time", "BM_BareReplace/files:10000/real_time"},
             {"BM_BareReplace/files:10000/real_time", "BM_BareReplace/files:0/real_time"},
-            {"BM_FirstSaveIntoFolder/files:10000/real_time", "BM_FirstSaveIntoFolder/files:0/real_time"},
+            {"BM_FirstSaveIntoFolder/files:10000/manual_time", "BM_FirstSaveIntoFolder/files:0/manual_time"},
+            {"BM_FirstSaveIntoFolder/files:100000/manual_time", "BM_FirstSaveIntoFolder/files:0/manual_time"},
             {"BM_OpenDesignFile/bytes:16777216/long_lines:1", "BM_ReadFileBare/bytes:16777216"},
             {"BM_OpenDesignFile/bytes:16777216/long_lines:0", "BM_ReadFileBare/bytes:16777216"},
         });

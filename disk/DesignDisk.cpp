@@ -16,9 +16,11 @@
 #include <fcntl.h>
 #include <istream>
 #include <memory>
+#include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -101,11 +103,13 @@ int WriteAll(const DiskCalls &calls, int fd, std::string_view bytes)
 }
 
 // What of the old file a replacement keeps besides its bytes, as the desktop's own file replacement
-// does: the owner where the system lets this user give it (root, or the same owner), the group where
-// this user is in it, then every extended attribute the system lets it set (user attributes, access
-// lists), then the mode. 0, or the errno of a call that failed for another reason than a lack of rights.
-int KeepAttributes(int fd, const std::string &oldPath, const struct stat &old)
+// does: the owner and the group, then every extended attribute the system lets it set (user attributes,
+// access lists), then the mode. 0, or the errno of a call that failed for another reason than a lack of
+// rights; `ownerKept` is false when the system would not let the new file take the old one's owner or
+// group, and then nothing else is done.
+int KeepAttributes(int fd, const std::string &oldPath, const struct stat &old, bool &ownerKept)
 {
+    ownerKept = true;
     struct stat made {
     };
     if (::fstat(fd, &made) != 0)
@@ -114,9 +118,8 @@ int KeepAttributes(int fd, const std::string &oldPath, const struct stat &old)
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             if (errno != EPERM)
                 return errno;
-            if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
-                errno != EPERM)
-                return errno;
+            ownerKept = false;
+            return 0;
         }
     }
     const ssize_t listed = ::llistxattr(oldPath.c_str(), nullptr, 0);
@@ -139,10 +142,126 @@ int KeepAttributes(int fd, const std::string &oldPath, const struct stat &old)
     return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
+// Whether the name in the folder is still the open file.
+bool NamesFile(int folder, const char *name, int fd)
+{
+    struct stat named {
+    };
+    struct stat open {
+    };
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// The errors of a system or a file system that has no unnamed files, or a kernel too old to know them.
+bool NoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// 0 with every byte of the open file in `bytes`, read from its start, else the errno of the read.
+int ReadWhole(const DiskCalls &calls, int fd, std::string &bytes)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = calls.read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+}
+
+// 0 once the file holds exactly `bytes`, from its start, written, sized and (when it can be read) read
+// back; else the errno of the call that failed.
+int WriteWhole(const DiskCalls &calls, int fd, std::string_view bytes, bool readable)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int error = WriteAll(calls, fd, bytes); error != 0)
+        return error;
+    if (calls.truncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        return errno;
+    if (readable) {
+        std::string back;
+        if (const int error = ReadWhole(calls, fd, back); error != 0)
+            return error;
+        // A write the system took without writing it shows as other bytes.
+        if (back != bytes)
+            return EIO;
+    }
+    return calls.sync(fd) == 0 ? 0 : errno;
+}
+
+// Looks in the folder for the temporaries of saves that will never end, and removes them: a plain file
+// of this user with no other name, of a process this one does not see running, whose lock is free. A
+// link, a folder, a file another name shares or another user's file is never removed, nor one whose
+// lock a save holds, whoever's and wherever it runs. Closes `folder`.
+void SweepFolder(int folder, const DiskCalls &calls, int self, uid_t user)
+{
+    DIR *entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        const int owner = TemporaryOwner(entry->d_name);
+        if (owner == 0 || owner == self)
+            continue;
+        struct stat file {
+        };
+        if (::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
+            file.st_uid != user || file.st_nlink != 1)
+            continue;
+        // A process of that pid is seen running: it may be a run that saves there, of a version that took
+        // no lock. One not seen may still be running where this process cannot see it.
+        if (!calls.processGone(owner))
+            continue;
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        // An exclusive lock on a network file system needs a file open for writing.
+        int fd = calls.openat(folder, entry->d_name, O_WRONLY | flags, 0);
+        if (fd < 0 && errno == EACCES)
+            fd = calls.openat(folder, entry->d_name, O_RDONLY | flags, 0);
+        if (fd < 0)
+            continue;
+        // Held by the lock, the name stays the open file until it is removed: a save renames its
+        // temporary only while it holds the lock.
+        if (calls.lock(fd) == 0 && NamesFile(folder, entry->d_name, fd))
+            calls.unlinkat(folder, entry->d_name);
+        calls.close(fd);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
+
+DraftFile::~DraftFile()
+{
+    if (lock >= 0) {
+        ::unlink(path.c_str());
+        ::close(lock);
+    }
+}
 
 DesignDisk::DesignDisk(DiskCalls calls) : calls(std::move(calls))
 {
+}
+
+DesignDisk::~DesignDisk()
+{
+    FinishSweeps();
+}
+
+void DesignDisk::FinishSweeps()
+{
+    for (std::thread &sweep : sweeps)
+        sweep.join();
+    sweeps.clear();
 }
 
 FileError DesignDisk::Replace(const std::string &path, std::string_view bytes)
@@ -160,47 +279,126 @@ FileError DesignDisk::Replace(const std::string &path, std::string_view bytes)
         return Reason(errno);
     if (exists && !S_ISREG(old.st_mode))
         return NotRegularReason(old.st_mode);
-    RemoveLeftovers(folder.fd);
+    // A file the user could not write itself (its mode, its owner, an access list, a read-only mount) is
+    // not replaced either, though the folder would let a new one take its name: writing it in place would
+    // have failed.
+    if (exists && calls.mayWrite(folder.fd, target.name.c_str()) != 0)
+        return Reason(errno);
 
+    FileError result;
+    bool inPlace = exists && old.st_nlink > 1;
+    if (!inPlace)
+        result = ReplaceThroughTemporary(folder.fd, target.name, target.Path(), exists ? &old : nullptr,
+                                         bytes, inPlace);
+    if (inPlace)
+        result = WriteInPlace(folder.fd, target.name, old, bytes);
+    SweepLater(folder.fd);
+    return result;
+}
+
+FileError DesignDisk::ReplaceThroughTemporary(int folder, const std::string &name, const std::string &oldPath,
+                                              const struct stat *old, std::string_view bytes, bool &inPlace)
+{
     // The temporary file is private until it takes the old file's mode; a new file gets the mode any
     // new file of this user gets.
-    std::string temporary;
-    int fd = CreateTemporary(folder.fd, exists ? 0600 : 0666, temporary);
-    if (fd < 0)
-        return Reason(errno);
+    Temporary temporary;
+    if (const int error = CreateTemporary(folder, old ? 0600 : 0666, false, temporary); error != 0)
+        return Reason(error);
+    // The name goes before the descriptor, so no look for leftovers finds the name with its lock free.
+    int lockHolder = -1;
+    const auto drop = [&] {
+        if (temporary.named)
+            calls.unlinkat(folder, temporary.name.c_str());
+        if (temporary.fd >= 0)
+            calls.close(temporary.fd);
+        if (lockHolder >= 0)
+            ::close(lockHolder);
+    };
     const auto fail = [&](int error) -> FileError {
-        if (fd >= 0)
-            calls.close(fd);
-        calls.unlinkat(folder.fd, temporary.c_str());
+        drop();
         return Reason(error);
     };
-    if (const int error = WriteAll(calls, fd, bytes); error != 0)
+    if (const int error = WriteAll(calls, temporary.fd, bytes); error != 0)
         return fail(error);
     // A write the system took without writing it shows as a file of the wrong size.
     struct stat written {
     };
-    if (::fstat(fd, &written) != 0 || static_cast<std::size_t>(written.st_size) != bytes.size())
+    if (::fstat(temporary.fd, &written) != 0 || static_cast<std::size_t>(written.st_size) != bytes.size())
         return fail(EIO);
-    if (exists)
-        if (const int error = KeepAttributes(fd, target.Path(), old); error != 0)
+    if (old) {
+        bool ownerKept = true;
+        if (const int error = KeepAttributes(temporary.fd, oldPath, *old, ownerKept); error != 0)
             return fail(error);
+        if (!ownerKept) {
+            drop();
+            inPlace = true;
+            return {};
+        }
+    }
     // Some file systems report a lack of space or a failed device only at the sync or the close.
-    if (calls.sync(fd) != 0)
+    if (calls.sync(temporary.fd) != 0)
         return fail(errno);
-    const int closed = calls.close(fd);
-    fd = -1;
+    if (!temporary.named)
+        if (const int error = NameTemporary(folder, temporary); error != 0)
+            return fail(error);
+    // A second descriptor holds the lock from the close, whose error counts, to the rename.
+    lockHolder = ::fcntl(temporary.fd, F_DUPFD_CLOEXEC, 0);
+    const int closed = calls.close(temporary.fd);
+    temporary.fd = -1;
     if (closed != 0)
         return fail(errno);
-    if (calls.renameat(folder.fd, temporary.c_str(), target.name.c_str()) != 0)
+    if (calls.renameat(folder, temporary.name.c_str(), name.c_str()) != 0)
         return fail(errno);
+    temporary.named = false;
+    drop();
     // The rename is on the disk only once the folder is; a file system that cannot sync a folder says
     // so with EINVAL, and has nothing to sync.
-    if (calls.sync(folder.fd) != 0 && errno != EINVAL)
+    if (calls.sync(folder) != 0 && errno != EINVAL)
         return Reason(errno);
     return {};
 }
 
-FileError DesignDisk::CreateDraft(const std::string &path, std::string &draft)
+FileError DesignDisk::WriteInPlace(int folder, const std::string &name, const struct stat &old,
+                                   std::string_view bytes)
+{
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool readable = true;
+    int fd = calls.openat(folder, name.c_str(), O_RDWR | flags, 0);
+    if (fd < 0 && errno == EACCES) {
+        readable = false;
+        fd = calls.openat(folder, name.c_str(), O_WRONLY | flags, 0);
+    }
+    if (fd < 0)
+        return Reason(errno);
+    const auto end = [&](int error) -> FileError {
+        const int closed = calls.close(fd);
+        if (error == 0 && closed != 0)
+            error = errno;
+        return error == 0 ? FileError() : Reason(error);
+    };
+    struct stat opened {
+    };
+    if (::fstat(fd, &opened) != 0)
+        return end(errno);
+    // Another file took the name since it was looked at.
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino)
+        return end(EBUSY);
+    std::string kept;
+    if (readable)
+        if (const int error = ReadWhole(calls, fd, kept); error != 0)
+            return end(error);
+    // The room the new bytes need beyond the old ones, taken before a byte changes.
+    if (bytes.size() > static_cast<std::size_t>(opened.st_size) &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        return end(errno);
+    const int error = WriteWhole(calls, fd, bytes, readable);
+    if (error != 0 && readable)
+        WriteWhole(calls, fd, kept, true);
+    return end(error);
+}
+
+FileError DesignDisk::CreateDraft(const std::string &path, DraftFile &draft)
 {
     const SaveTarget target = ResolveSaveTarget(path);
     if (target.error != 0)
@@ -208,59 +406,89 @@ FileError DesignDisk::CreateDraft(const std::string &path, std::string &draft)
     const Descriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd < 0)
         return Reason(errno);
-    RemoveLeftovers(folder.fd);
-    std::string name;
-    const int fd = CreateTemporary(folder.fd, 0600, name);
-    if (fd < 0)
-        return Reason(errno);
-    calls.close(fd);
-    draft = SaveTarget{target.folder, name}.Path();
+    Temporary temporary;
+    const int error = CreateTemporary(folder.fd, 0600, true, temporary);
+    SweepLater(folder.fd);
+    if (error != 0)
+        return Reason(error);
+    draft.path = SaveTarget{target.folder, temporary.name}.Path();
+    draft.lock = temporary.fd;
     return {};
 }
 
-int DesignDisk::CreateTemporary(int folder, mode_t mode, std::string &name)
+int DesignDisk::CreateTemporary(int folder, mode_t mode, bool nameNow, Temporary &made)
 {
+    // An unnamed file is named through its descriptor's link in /proc.
+    bool unnamed = ::access("/proc/self/fd", X_OK) == 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = TemporaryName(::getpid(), RandomNumber(attempt));
-        const int fd =
-            calls.openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        Temporary temporary;
+        temporary.name = TemporaryName(::getpid(), RandomNumber(attempt));
+        if (unnamed) {
+            temporary.fd = calls.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            if (temporary.fd >= 0) {
+                // Nothing else can reach it yet; the lock is there before its name is.
+                calls.lock(temporary.fd);
+                if (nameNow)
+                    if (const int error = NameTemporary(folder, temporary); error != 0) {
+                        calls.close(temporary.fd);
+                        if (error == EEXIST)
+                            continue;
+                        return error;
+                    }
+                made = std::move(temporary);
+                return 0;
+            }
+            if (!NoUnnamedFiles(errno))
+                return errno;
+            unnamed = false;
+        }
+        temporary.fd = calls.openat(folder, temporary.name.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (temporary.fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        temporary.named = true;
+        // Between the open and the lock a look for leftovers of a run that does not see this one may
+        // have taken the name to remove it: then the name is left to it, and another one taken. A file
+        // system without locks takes none.
+        const bool held = calls.lock(temporary.fd) == 0 || (errno != EWOULDBLOCK && errno != EAGAIN);
+        if (!held || !NamesFile(folder, temporary.name.c_str(), temporary.fd)) {
+            calls.close(temporary.fd);
+            continue;
+        }
+        made = std::move(temporary);
+        return 0;
     }
-    return -1;
+    return EEXIST;
 }
 
-void DesignDisk::RemoveLeftovers(int folder)
+int DesignDisk::NameTemporary(int folder, Temporary &temporary)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(temporary.fd);
+    if (::linkat(AT_FDCWD, link.c_str(), folder, temporary.name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return errno;
+    temporary.named = true;
+    return 0;
+}
+
+void DesignDisk::SweepLater(int folder)
 {
     struct stat info {
     };
     if (::fstat(folder, &info) != 0 || !swept.insert({info.st_dev, info.st_ino}).second)
         return;
     const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    DIR *entries = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!entries) {
-        if (copy >= 0)
-            ::close(copy);
+    if (copy < 0)
         return;
-    }
     const int self = ::getpid();
     const uid_t user = ::geteuid();
-    while (const dirent *entry = ::readdir(entries)) {
-        const int owner = TemporaryOwner(entry->d_name);
-        if (owner == 0 || owner == self)
-            continue;
-        // Only a plain file of this user with no other name is one of its temporaries; a link, a
-        // folder, a file another name shares or another user's file is never removed.
-        struct stat file {
-        };
-        if (::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
-            file.st_uid != user || file.st_nlink != 1)
-            continue;
-        // A process that is still there, whoever's it is, may be in the middle of its save.
-        if (ProcessGone(owner))
-            calls.unlinkat(folder, entry->d_name);
+    try {
+        sweeps.emplace_back(SweepFolder, copy, calls, self, user);
+    } catch (const std::system_error &) {
+        SweepFolder(copy, calls, self, user);
     }
-    ::closedir(entries);
 }
 
 FileError DesignDisk::Open(const std::string &path, OrderDetails &details, CCanopySet &canopies,

@@ -9,8 +9,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
+#include <vector>
 
 class CCanopySet;
 
@@ -18,20 +21,61 @@ class CCanopySet;
 // a file that is no design or that never ends.
 inline constexpr std::uintmax_t kMaxDesignFileSize = 16 << 20;
 
+// A file of the program's own temporary name for a writer that must be given a path (the printer): made
+// and locked by DesignDisk::CreateDraft, removed with its lock when this is destroyed. A run killed
+// before that leaves it, and a later run removes it once its lock is free.
+class DraftFile
+{
+public:
+    DraftFile() = default;
+    ~DraftFile();
+    DraftFile(const DraftFile &) = delete;
+    DraftFile &operator=(const DraftFile &) = delete;
+
+    const std::string &Path() const { return path; }
+
+private:
+    friend class DesignDisk;
+    std::string path;
+    int lock = -1;
+};
+
 // The program's files on disk: every file it writes (a design, a form, a picture) replaces the old one
 // only once the whole new one is on the disk, and a design is read with a limit. Each call returns
-// nothing when it succeeded, else the reason for the error box. One object serves a whole run: it
-// looks for the leftovers of killed saves once in each folder it writes to.
+// nothing when it succeeded, else the reason for the error box. One object serves a whole run: after
+// its first write into a folder it looks there once for the leftovers of killed saves, on a thread of
+// its own so the save does not wait for a large folder to be read (on this thread when the system
+// gives no thread); it waits for those looks when it is destroyed.
+//
+// Each save's temporary is locked (flock) from the moment it can be seen until its rename, and the look
+// for leftovers removes only a temporary whose lock it takes at once: the pid in the name is a hint
+// (the temporary of a process this one sees running is left alone without a look), never the proof, so
+// a save of another pid namespace, a sandbox or another machine sharing the folder is never robbed of
+// its temporary. Where the file system has unnamed files (O_TMPFILE) a temporary has a name only for
+// the moment before its rename, and a save killed before it leaves nothing.
 class DesignDisk
 {
 public:
     explicit DesignDisk(DiskCalls calls = DiskCalls());
+    ~DesignDisk();
+    DesignDisk(const DesignDisk &) = delete;
+    DesignDisk &operator=(const DesignDisk &) = delete;
 
     // Puts `bytes` in place of the file at `path`, or of the file a symbolic link there names: written
     // to a temporary file of the program's own name beside it, synced, closed and renamed over it, the
-    // folder synced. The new file keeps the old one's mode, group, extended attributes and, where the
-    // system allows, owner. On any failure the old file stays byte for byte and the temporary is gone.
-    // Only a regular file is replaced: a device or a folder of that name is never swapped for a file.
+    // folder synced. The new file keeps the old one's mode, group, extended attributes and owner. On any
+    // failure the old file stays byte for byte and the temporary is gone. Only a regular file is
+    // replaced: a device or a folder of that name is never swapped for a file. Nor is a file this user
+    // could not write itself (DiskCalls::mayWrite): that fails with its reason.
+    //
+    // A file of more than one name (a hard link), or one whose owner or group a new file of this user
+    // cannot take, is written in place instead, as the desktop's own file replacement does, so every
+    // name keeps the same bytes and the file its owner: once the whole new content is known, its room
+    // is taken first (a full disk fails before a byte changes), then the bytes are written over the old
+    // ones, the size set, the bytes read back and synced. When a write, the read-back or the sync fails
+    // half way, the save fails with that call's reason and the old bytes, read before, are written back
+    // over what was written, with the old size: they fit where they were. Only if the disk fails that as
+    // well does the file keep what the disk made of the two; the design is then still unsaved work.
     FileError Replace(const std::string &path, std::string_view bytes);
 
     // Reads the design file at `path` into `details` and the panels of its kind, straight from the file
@@ -42,15 +86,28 @@ public:
     FileError Open(const std::string &path, OrderDetails &details, CCanopySet &canopies, CanopyKind &kind);
 
     // A new empty file of the program's own temporary name beside the file `path` would replace, for a
-    // writer that must be given a path; `draft` is set to it. The caller removes it when done; a run
-    // killed before that leaves a file that a later run removes.
-    FileError CreateDraft(const std::string &path, std::string &draft);
+    // writer that must be given a path; `draft` holds it, locked, until it is destroyed.
+    FileError CreateDraft(const std::string &path, DraftFile &draft);
+
+    // Waits until every look for leftovers this object started has ended.
+    void FinishSweeps();
 
 private:
-    void RemoveLeftovers(int folder);
-    int CreateTemporary(int folder, mode_t mode, std::string &name);
+    struct Temporary {
+        int fd = -1;
+        std::string name;
+        bool named = false;
+    };
+    int CreateTemporary(int folder, mode_t mode, bool nameNow, Temporary &made);
+    int NameTemporary(int folder, Temporary &temporary);
+    FileError ReplaceThroughTemporary(int folder, const std::string &name, const std::string &oldPath,
+                                      const struct stat *old, std::string_view bytes, bool &inPlace);
+    FileError WriteInPlace(int folder, const std::string &name, const struct stat &old,
+                           std::string_view bytes);
+    void SweepLater(int folder);
 
     DiskCalls calls;
     // The folders, by device and inode, already searched for leftovers in this run.
     std::set<std::pair<dev_t, ino_t>> swept;
+    std::vector<std::thread> sweeps;
 };

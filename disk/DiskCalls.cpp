@@ -1,7 +1,10 @@
 #include "disk/DiskCalls.h"
 
+#include "disk/ProcessIdentity.h"
+
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 DiskCalls::DiskCalls()
@@ -13,6 +16,9 @@ DiskCalls::DiskCalls()
       sync([](int fd) { return ::fsync(fd); }), close([](int fd) { return ::close(fd); }),
       renameat(
           [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); }),
-      unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); })
+      unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); }),
+      mayWrite([](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); }),
+      truncate([](int fd, off_t size) { return ::ftruncate(fd, size); }),
+      lock([](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }), processGone(ProcessGone)
 {
 }

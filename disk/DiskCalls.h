@@ -18,6 +18,17 @@ struct DiskCalls {
     std::function<int(int fd)> close;
     std::function<int(int folder, const char *from, const char *to)> renameat;
     std::function<int(int folder, const char *name)> unlinkat;
+    // Whether this user may write the file itself, by its mode, its owner and its access list, as the
+    // system judges for the effective user (faccessat with W_OK and AT_EACCESS): 0, or -1 with errno.
+    std::function<int(int folder, const char *name)> mayWrite;
+    // A file's size set (ftruncate).
+    std::function<int(int fd, off_t size)> truncate;
+    // An exclusive lock on the open file, taken at once or not at all (flock with LOCK_EX | LOCK_NB):
+    // 0, or -1 with errno, EWOULDBLOCK while another open file holds it.
+    std::function<int(int fd)> lock;
+    // Whether the process of that pid has ended, as far as this process can see: a hint only, since a
+    // process of another pid namespace or another machine is not seen at all (ProcessGone).
+    std::function<bool(int pid)> processGone;
 
     DiskCalls();
 };

@@ -75,6 +75,8 @@ enum CommandId : int {
     kCmdPrintPreview = 32801,
     // The submenu of the designs last saved or opened, just after «Открыть...».
     kCmdRecentFiles = 32803,
+    // The «Вид» menu, after «Правка».
+    kCmdFlightView = 32804,
     // «Отправить изготовителю...», after the preview.
     kCmdSendToMaker = 32820,
 };

@@ -9,7 +9,8 @@ TOVRILA_PACKAGES=(
     xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck
     fonts-dejavu-core fonts-urw-base35
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin python3
-    lintian help2man man-db locales tzdata xdg-utils libfile-mimeinfo-perl
+    lintian help2man man-db locales tzdata xdg-utils libfile-mimeinfo-perl hyperfine
+    build-essential debhelper devscripts autopkgtest ninja-build libglib2.0-dev pkgconf librsvg2-bin
     qt6-wayland sway wtype grim
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )

@@ -3,6 +3,7 @@
 #include "batch/FileUri.h"
 #include "batch/FormDate.h"
 #include "batch/QuotedFileName.h"
+#include "shell/FlightPicture.h"
 #include "shell/UiLanguage.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,7 @@ namespace {
 constexpr int kMaxScale = 16;
 constexpr int kMaxProcesses = 1024;
 constexpr int kMaxThumbnailSize = 4096;
-// A frame keeps depth and ids for 2 x 2 samples a pixel, about 30 bytes a pixel: 4096 x 4096 is half a
-// gigabyte, the most a run of one job per processor should ask for.
-constexpr int kMaxViewSide = 4096;
+constexpr int kMaxViewSide = kMaxFlightViewSide;
 constexpr int kHelpWidth = 80;
 constexpr int kDescriptionColumn = 28;
 
@@ -454,6 +453,25 @@ QString RefusalText(const BatchRefusal &refusal)
                         "CommandLine",
                         "tovrila: %1 — файл рисунка, а изображение никогда не записывается "
                         "поверх рисунка (имя выходного файла ставится сразу после --export-png)"))
+            .arg(Name(refusal.file));
+    case Reason::OverAnotherFile:
+        if (refusal.form)
+            return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                          "tovrila: %1 — не файл PDF, а бланк заказа записывается только "
+                                          "поверх файла PDF или пустого файла"))
+                .arg(Name(refusal.file));
+        if (refusal.view)
+            return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                          "tovrila: %1 — не файл PNG, а вид записывается только "
+                                          "поверх файла PNG или пустого файла"))
+                .arg(Name(refusal.file));
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — не файл PNG, а изображение записывается "
+                                                     "только поверх файла PNG или пустого файла"))
+            .arg(Name(refusal.file));
+    case Reason::OverAnUnreadableFile:
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: %1 не удаётся прочитать, а файл, о котором неизвестно, что "
+                                      "это, не заменяется"))
             .arg(Name(refusal.file));
     }
     return {};

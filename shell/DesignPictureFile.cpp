@@ -3,7 +3,7 @@
 #include "disk/DesignDisk.h"
 #include "model/CanopyDesign.h"
 #include "picture/DesignPicture.h"
-#include "shell/DesignThumbnail.h"
+#include "picture/DesignThumbnail.h"
 
 namespace {
 

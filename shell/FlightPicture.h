@@ -44,5 +44,7 @@ QImage FlightViewImage(const CCanopyDesign &design, FlightView view, Vision visi
 FileError WriteFlightView(DesignDisk &disk, const std::string &path, const CCanopyDesign &design,
                           const QImage &picture);
 
-// The largest side the command line and the export take.
-inline constexpr int kMaxFlightViewSide = 8192;
+// The largest side the command line and the export take. A frame keeps depth and ids for 2 x 2 samples
+// a pixel, about 30 bytes a pixel: 4096 x 4096 is half a gigabyte, the most a run of one job per
+// processor should ask for.
+inline constexpr int kMaxFlightViewSide = 4096;

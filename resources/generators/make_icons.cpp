@@ -1,10 +1,13 @@
 // Draws the program's pictures into the folder given as argv[1]: the main icon (a ram-air canopy seen
 // from the front, lines converging on the jumper) and the colour-map icon (a sheet of fabric chips with
 // their names) at every size a desktop asks for, and the About picture. Each size is drawn for itself:
-// the small ones as pixel-aligned rectangles with fewer details, the large ones as smooth shapes.
+// the small ones as pixel-aligned rectangles with fewer details, the large ones as smooth shapes. The
+// main icon is also written as SVG: a scalable one with the large sizes' shapes and colours, and a
+// symbolic one, a single-colour silhouette on a 16-unit grid that desktops tint to their theme.
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -414,6 +417,154 @@ QImage aboutPicture()
     return indexed;
 }
 
+// SVG of the main icon. Coordinates are written with two decimals, so the same drawing makes the same
+// file on every machine.
+QString Number(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString PathData(const QPolygonF &shape)
+{
+    QString d;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        d += (i == 0 ? QStringLiteral("M") : QStringLiteral(" L")) + Number(shape[i].x()) + QLatin1Char(',') +
+             Number(shape[i].y());
+    }
+    return d + QStringLiteral(" Z");
+}
+
+QString Colour(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+QString SvgDocument(int side, const QString &body)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                          "viewBox=\"0 0 %1 %1\">\n")
+               .arg(side) +
+           body + QStringLiteral("</svg>\n");
+}
+
+// The large icon's drawing on a 256-unit canvas: lines, the cells with their mouths and highlights, the
+// ribs and the outline, then the jumper.
+QString ScalableCanopy()
+{
+    const int size = 256;
+    const Arch a = archFor(size);
+    const double pen = size / 64.0;
+    const double u = size / 64.0;
+    const int jumperTop = static_cast<int>(a.cy);
+    const double thickness = a.outer - a.inner;
+    const int steps = 12;
+    QString body;
+    body += QStringLiteral("  <g stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"round\">\n")
+                .arg(Colour(kLine), Number(pen * 0.75));
+    for (int rib = 0; rib <= kCells; ++rib) {
+        const QPointF from = a.at(a.inner, a.ribAngle(rib));
+        const QPointF to = shoulder(size, jumperTop, 2 * rib < kCells);
+        body += QStringLiteral("    <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n")
+                    .arg(Number(from.x()), Number(from.y()), Number(to.x()), Number(to.y()));
+    }
+    body += QStringLiteral("  </g>\n");
+    for (int i = 0; i < kCells; ++i) {
+        const double from = a.ribAngle(i);
+        const double to = a.ribAngle(i + 1);
+        const double inset = (to - from) * 0.14;
+        const QColor colour = cellColour(i);
+        body += QStringLiteral("  <path fill=\"%1\" d=\"%2\"/>\n")
+                    .arg(Colour(colour), PathData(cellShape(a, a.inner, a.outer, from, to, steps)));
+        body += QStringLiteral("  <path fill=\"%1\" d=\"%2\"/>\n")
+                    .arg(Colour(colour.darker(165)),
+                         PathData(cellShape(a, a.inner + thickness * 0.12, a.inner + thickness * 0.5,
+                                            from + inset, to - inset, steps)));
+        body += QStringLiteral("  <path fill=\"%1\" d=\"%2\"/>\n")
+                    .arg(Colour(colour.lighter(135)),
+                         PathData(cellShape(a, a.outer - thickness * 0.2, a.outer - thickness * 0.08,
+                                            from + inset, to - inset, steps)));
+    }
+    body += QStringLiteral("  <g fill=\"none\" stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"round\" "
+                           "stroke-linejoin=\"round\">\n")
+                .arg(Colour(kInk), Number(pen * 1.5));
+    for (int rib = 1; rib < kCells; ++rib) {
+        const QPointF from = a.at(a.inner, a.ribAngle(rib));
+        const QPointF to = a.at(a.outer, a.ribAngle(rib));
+        body += QStringLiteral("    <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n")
+                    .arg(Number(from.x()), Number(from.y()), Number(to.x()), Number(to.y()));
+    }
+    body += QStringLiteral("    <path d=\"%1\"/>\n")
+                .arg(PathData(cellShape(a, a.inner, a.outer, a.ribAngle(0), a.ribAngle(kCells), 48)));
+    body += QStringLiteral("  </g>\n");
+    const double cx = size / 2;
+    body += QStringLiteral("  <circle fill=\"%1\" cx=\"%2\" cy=\"%3\" r=\"%4\"/>\n")
+                .arg(Colour(kInk), Number(cx), Number(jumperTop + 2.5 * u), Number(2.5 * u));
+    body += QStringLiteral("  <rect fill=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%4\" rx=\"%5\"/>\n")
+                .arg(Colour(kRed), Number(cx - 3 * u), Number(jumperTop + 5.5 * u), Number(6 * u),
+                     Number(1.5 * u));
+    body += QStringLiteral("  <g stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"round\">\n")
+                .arg(Colour(kInk), Number(2 * u));
+    for (const double side : {-1.0, 1.0}) {
+        body += QStringLiteral("    <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n")
+                    .arg(Number(cx + side * 1.5 * u), Number(jumperTop + 11.5 * u), Number(cx + side * 2 * u),
+                         Number(size - 2 * u));
+    }
+    body += QStringLiteral("  </g>\n");
+    return SvgDocument(size, body);
+}
+
+// The symbolic icon: the same arch and jumper in one colour on 16 units, the cells apart by a gap
+// instead of an ink rib, two lines a side, thick enough to show at 16 pixels.
+QString SymbolicCanopy()
+{
+    const int size = 16;
+    const Arch a = archFor(size);
+    const double gap = 0.05;
+    QString cells;
+    for (int i = 0; i < kCells; ++i) {
+        const double from = a.ribAngle(i) + (i == 0 ? 0 : gap / 2);
+        const double to = a.ribAngle(i + 1) - (i == kCells - 1 ? 0 : gap / 2);
+        cells += (cells.isEmpty() ? QString() : QStringLiteral(" ")) +
+                 PathData(cellShape(a, a.inner, a.outer, from, to, 6));
+    }
+    const int jumperTop = static_cast<int>(a.cy);
+    const double cx = size / 2.0;
+    QString body;
+    body += QStringLiteral("  <g fill=\"#2e3436\">\n");
+    body += QStringLiteral("    <path d=\"%1\"/>\n").arg(cells);
+    body += QStringLiteral("    <circle cx=\"%1\" cy=\"%2\" r=\"1\"/>\n")
+                .arg(Number(cx), Number(jumperTop + 0.5));
+    body += QStringLiteral("    <rect x=\"%1\" y=\"%2\" width=\"2\" height=\"%3\" rx=\"0.5\"/>\n")
+                .arg(Number(cx - 1), Number(jumperTop + 1.5), Number(size - jumperTop - 1.5));
+    body += QStringLiteral("  </g>\n");
+    body += QStringLiteral("  <g stroke=\"#2e3436\" stroke-width=\"0.75\" stroke-linecap=\"round\">\n");
+    for (const int rib : {0, 2, 5, 7}) {
+        const QPointF from = a.at(a.inner, a.ribAngle(rib));
+        const QPointF to(rib < kCells / 2.0 ? cx - 0.6 : cx + 0.6, jumperTop + 1.5);
+        body += QStringLiteral("    <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n")
+                    .arg(Number(from.x()), Number(from.y()), Number(to.x()), Number(to.y()));
+    }
+    body += QStringLiteral("  </g>\n");
+    return SvgDocument(size, body);
+}
+
+bool saveText(const QString &text, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
+        !file.flush()) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     if (image.isNull() || !image.save(path, "PNG")) {
@@ -443,6 +594,8 @@ int main(int argc, char **argv)
                   QStringLiteral("%1/icons/tovrila-colours-%2.png").arg(folder).arg(size)) &&
              ok;
     }
+    ok = saveText(ScalableCanopy(), folder + QStringLiteral("/icons/tovrila.svg")) && ok;
+    ok = saveText(SymbolicCanopy(), folder + QStringLiteral("/icons/tovrila-symbolic.svg")) && ok;
     ok = save(aboutPicture(), folder + QStringLiteral("/about.png")) && ok;
     return ok ? 0 : 1;
 }

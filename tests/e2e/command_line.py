@@ -74,6 +74,29 @@ OTHER_FILES = {"notes.txt": b"Packing list\r\nrisers\r\n"}
 # Links made beside them: name -> what it points to.
 LINKS = {"link.pdf": "arcwing.txt"}
 
+PNG = b"\x89PNG\r\n\x1a\n"
+# Files made for the cases that write over them, each case afresh: name -> bytes. A file that must still
+# hold its bytes afterwards is checked as every other file of the folder is.
+GUARD_FILES = {
+    "bom.txt": b"\xef\xbb\xbf" + DESIGNS["arcwing.txt"].file_bytes(),
+    "space.txt": b" " + DESIGNS["quill.txt"].file_bytes(),
+    "mine.txt": b"My 7-cell canopy\r\nName: hand-edited\r\n",
+    "bare.txt": b"7-cell",
+    "letter.txt": b"Dear maker,\r\nthe colours of the 7-cell canopy follow\r\n",
+    "locked.txt": (DESIGNS["quill.txt"].file_bytes(), 0o000),
+    "old.pdf": b"%PDF-1.4\n% the last form\n%%EOF\n",
+    "old.png": PNG + b"\0\0\0\rIHDR the last picture",
+    "empty": b"",
+}
+# Outputs the user may read but not write, each begun as a file of the output's kind: (what follows,
+# mode, owner, access list for setfacl).
+PROTECTED_FILES = {
+    "read-only.out": (b"read-only", 0o444),
+    "others.out": (b"another user's", 0o644, 4321),
+    "acl.out": (b"kept by its list", 0o666, 0, "user:nobody:r--"),
+}
+NOBODY = 65534
+
 HINT = "По команде «tovrila --help» можно получить дополнительную информацию.\n"
 ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": None, "LANGUAGE": "en"}
 NO_DISPLAY = {"QT_QPA_PLATFORM": None}
@@ -206,6 +229,46 @@ CASES = [
       "ставится сразу после --print-pdf)\n"], [], {}, []),
     ("a picture over a design of no other use", ["--export-png", "vorlan.design.txt", "quill.txt"], 2,
      ["tovrila: vorlan.design.txt — файл рисунка, а изображение никогда не записывается поверх рисунка"], [], {}, []),
+] + [
+    # What an output may replace, for each output option: nothing, an empty file or one of its own kind.
+    # A design by the reader's rule, any other file and one that cannot be read are refused, nothing
+    # written. "{out}" is the output.
+    (f"{option[0]} over {what}", [a.replace("{out}", name) for a in option], status,
+     None if status == 0 else [text.replace("{out}", name).replace("{output}", option_word)], [], {}, [],
+     {"files": GUARD_FILES, **more})
+    for option, option_word in (
+        (["--print-pdf", "{out}", "arcwing.txt"], "бланк заказа"),
+        (["--export-png", "{out}", "arcwing.txt"], "изображение"),
+        (["--thumbnail", "-s", "64", "arcwing.txt", "{out}"], "миниатюра"))
+    for what, name, status, text, more in (
+        ("a design with a byte-order mark", "bom.txt", 2, "tovrila: {out} — файл рисунка, а {output} никогда", {}),
+        ("a design with a leading space", "space.txt", 2, "tovrila: {out} — файл рисунка", {}),
+        ("a design of a hand-edited first line", "mine.txt", 2, "tovrila: {out} — файл рисунка", {}),
+        ("a bare kind", "bare.txt", 2, "tovrila: {out} — файл рисунка", {}),
+        ("a letter", "letter.txt", 2,
+         "tovrila: {out} — не файл P" + ("DF" if option_word == "бланк заказа" else "NG"), {}),
+        ("a file that cannot be read", "locked.txt", 2,
+         "tovrila: {out} не удаётся прочитать, а файл, о котором неизвестно, что это, не заменяется\n", {"user": NOBODY}),
+        ("a picture" if option_word == "бланк заказа" else "a form",
+         "old.png" if option_word == "бланк заказа" else "old.pdf", 2,
+         "tovrila: {out} — не файл P" + ("DF" if option_word == "бланк заказа" else "NG"), {}),
+        ("an empty file", "empty", 0, "", {"starts": {"empty": b"%PDF-" if option_word == "бланк заказа" else PNG}}),
+        ("an old " + ("form" if option_word == "бланк заказа" else "picture"),
+         "old.pdf" if option_word == "бланк заказа" else "old.png", 0, "",
+         {"starts": {"old.pdf": b"%PDF-"} if option_word == "бланк заказа" else {"old.png": PNG}}),
+    )
+] + [
+    # A protected output is not replaced: the run as a user who could not write the file itself fails
+    # with the permission reason, the old file kept.
+    (f"{option[0]} over {what}", [a.replace("{out}", name) for a in option], 1,
+     [f"tovrila: arcwing.txt: {name}: Нет прав доступа.\n"], [], {}, [],
+     {"files": {n: ((b"%PDF-1.4 " if option[0] == "--print-pdf" else PNG) + f[0], *f[1:])
+                for n, f in PROTECTED_FILES.items()}, "user": NOBODY})
+    for option in (["--print-pdf", "{out}", "arcwing.txt"], ["--export-png", "{out}", "arcwing.txt"],
+                   ["--thumbnail", "-s", "64", "arcwing.txt", "{out}"])
+    for what, name in (("a read-only file", "read-only.out"), ("another user's file", "others.out"),
+                       ("a file its access list keeps from the user", "acl.out"))
+] + [
     ("one design given twice under two names", ["--print-pdf", "out/", "arcwing.txt", "./arcwing.txt"], 2,
      ["tovrila: ./arcwing.txt указан дважды (как arcwing.txt)\n"], [], {}, ["out/arcwing.pdf"]),
 ]
@@ -309,12 +372,42 @@ def run_case(binary, case):
     errors = None if errors is None else [e.replace("{work}", work) for e in errors]
     try:
         kept, env = setting(work)
+        user = more.get("user")
+        if user is not None and os.geteuid() != 0:
+            return None
+        if user is not None:
+            os.chmod(work, 0o755)
+            for root, folders, files in os.walk(work):
+                for name in folders + files:
+                    os.lchown(os.path.join(root, name), user, user)
+            os.lchown(work, user, user)
+        for name, made in more.get("files", {}).items():
+            data, mode, owner, acl = (made if isinstance(made, tuple) else (made,)) + (None, None, None)[
+                len(made if isinstance(made, tuple) else (made,)) - 1:]
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            if user is not None:
+                os.chown(path, user if owner in (None, user) else owner, user)
+            if owner is not None and user is None:
+                os.chown(path, owner, owner)
+            if mode is not None:
+                os.chmod(path, mode)
+            if acl is not None:
+                subprocess.run(["setfacl", "-m", acl, path], check=True)
+            if name not in {n for n, _ in more.get("starts", {}).items()}:
+                kept[name] = data
         for name, value in more.get("env", {}).items():
             if value is None:
                 env.pop(name, None)
             else:
                 env[name] = value.replace("{work}", work)
-        run = subprocess.run([binary, *args], cwd=work, env=env, capture_output=True, timeout=60)
+        def as_user():
+            os.setgroups([])
+            os.setgid(user)
+            os.setuid(user)
+        run = subprocess.run([binary, *args], cwd=work, env=env, capture_output=True, timeout=60,
+                             preexec_fn=as_user if user is not None else None)
         stderr, stdout = run.stderr.decode("utf-8", "replace"), run.stdout.decode("utf-8", "replace")
         failures = []
         if run.returncode != status:
@@ -333,11 +426,16 @@ def run_case(binary, case):
             failures.append(f"standard output of a failure is not empty: {stdout!r}")
         for output, design in outputs.items():
             failures += check_output(work, output, design)
+        for name, start in more.get("starts", {}).items():
+            if not open(os.path.join(work, name), "rb").read().startswith(start):
+                failures.append(f"{name} does not begin with {start!r}")
         if "date" in more:
             failures += check_date(work, *more["date"])
         for name in absent:
             if os.path.exists(os.path.join(work, name)):
                 failures.append(f"{name} exists but must not")
+        if user is not None:
+            os.chmod(os.path.join(work, "locked.txt") if "locked.txt" in kept else work, 0o644)
         for name, data in kept.items():
             if open(os.path.join(work, name), "rb").read() != data:
                 failures.append(f"{name} was changed")
@@ -416,9 +514,10 @@ def full_disk_case(binary):
     try:
         with open(os.path.join(work, "arcwing.txt"), "wb") as f:
             f.write(DESIGNS["arcwing.txt"].file_bytes())
+        last = {"arcwing.pdf": b"%PDF-1.4 the last good file", "arcwing.png": PNG + b"the last good file"}
         for name in ("arcwing.pdf", "arcwing.png"):
             with open(os.path.join(disk, name), "wb") as f:
-                f.write(b"the last good file")
+                f.write(last[name])
         with open(os.path.join(disk, "filler"), "wb") as f:
             f.write(b"\0" * 8192)
         runtime = os.path.join(work, "runtime")
@@ -432,11 +531,37 @@ def full_disk_case(binary):
         for name in ("arcwing.pdf", "arcwing.png"):
             if f"tovrila: arcwing.txt: disk/{name}: На диске нет свободного места." not in stderr:
                 failures.append(f"no full-disk reason for {name}: {stderr!r}")
-            if open(os.path.join(disk, name), "rb").read() != b"the last good file":
+            if open(os.path.join(disk, name), "rb").read() != last[name]:
                 failures.append(f"{name} was not kept")
         return failures
     finally:
         subprocess.run(["umount", "-l", disk])
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def hard_link_case(binary):
+    """A form and a picture over files of two names each: written in place, both names show the new file
+    and it keeps its inode."""
+    work = os.path.realpath(tempfile.mkdtemp(prefix="tovrila-cli."))
+    try:
+        _, env = setting(work)
+        for name, start in (("old.pdf", b"%PDF-1.4 the last form"), ("old.png", PNG + b"the last picture")):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(start)
+            os.link(os.path.join(work, name), os.path.join(work, "second " + name))
+        inodes = {name: os.stat(os.path.join(work, name)).st_ino for name in ("old.pdf", "old.png")}
+        run = subprocess.run([binary, "--print-pdf", "old.pdf", "--export-png", "old.png", "--date", DATE, "arcwing.txt"],
+                             cwd=work, env=env, capture_output=True, timeout=60)
+        failures = [] if run.returncode == 0 else [f"exit status {run.returncode}: {run.stderr!r}"]
+        for name in ("old.pdf", "old.png"):
+            failures += check_output(work, name, "arcwing.txt")
+            path = os.path.join(work, name)
+            if open(path, "rb").read() != open(os.path.join(work, "second " + name), "rb").read():
+                failures.append(f"the second name of {name} keeps other bytes")
+            if os.stat(path).st_ino != inodes[name] or os.stat(path).st_nlink != 2:
+                failures.append(f"{name} is no longer the file of two names")
+        return failures
+    finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
@@ -448,12 +573,20 @@ def main():
     failed = 0
     for case in CASES:
         failures = run_case(binary, case)
+        if failures is None:
+            print(f"skipped: {case[0]} (another user can be taken only by root)")
+            continue
         print(f"{'FAIL' if failures else 'ok'}: {case[0]}", flush=True)
         for failure in failures:
             print(f"  {failure}")
         failed += bool(failures)
     failures = jobs_case(binary)
     print(f"{'FAIL' if failures else 'ok'}: one job and several make the same files and lines", flush=True)
+    for failure in failures:
+        print(f"  {failure}")
+    failed += bool(failures)
+    failures = hard_link_case(binary)
+    print(f"{'FAIL' if failures else 'ok'}: a hard-linked form and picture are written in place", flush=True)
     for failure in failures:
         print(f"  {failure}")
     failed += bool(failures)

@@ -6,7 +6,10 @@ could write to are made read-only. Each thumbnail must be a PNG whose longer sid
 showing the coloured panels in the colours the picture export gives them; nothing else may be written
 anywhere, nothing printed; a file that is no design gives status 1 and no thumbnail.
 
-Usage: thumbnailer.py TOVRILA_BINARY
+Every case runs as `tovrila --thumbnail` and, when it is given, as the thumbnailer the file manager's
+entry names; the two must end alike and make the same pixels.
+
+Usage: thumbnailer.py TOVRILA_BINARY [THUMBNAILER_BINARY]
 """
 
 import os
@@ -159,7 +162,8 @@ def picture_of(binary, work, design, env):
     return size, rows
 
 
-def run_case(binary, case):
+def run_case(binary, thumbnailer, case):
+    """The case's failures, and the thumbnail's rows and alphas when it made one."""
     design, given, size, status = case
     work = os.path.realpath(tempfile.mkdtemp(prefix="tovrila-thumbnail."))
     try:
@@ -179,8 +183,9 @@ def run_case(binary, case):
         # anywhere else fails in the sandbox and makes the program say so.
         before = snapshot(work)
 
-        run = run_sandboxed(binary, ["--thumbnail", "-s", str(size), argument, output], work, os.path.join(work, "out"),
-                            env)
+        command = [thumbnailer] if thumbnailer else [binary, "--thumbnail"]
+        run = run_sandboxed(command[0], [*command[1:], "-s", str(size), argument, output], work,
+                            os.path.join(work, "out"), env)
         failures = []
         if run.returncode != status:
             failures.append(f"exit status {run.returncode}, expected {status}: {run.stderr!r}")
@@ -199,14 +204,14 @@ def run_case(binary, case):
         if made:
             failures.append(f"written beside the thumbnail's folder: {sorted(made)}")
         if status != 0 or failures:
-            return failures
+            return failures, None
 
         (width, height), rows, alphas = decode_png(open(output, "rb").read())
         canopy = CANOPY[int(DESIGNS[design][:1])]
         expected = (size, round(size * canopy[1] / canopy[0] - 0.5))
         if (width, height) != expected:
             failures.append(f"the thumbnail is {width} x {height}, not {expected[0]} x {expected[1]}")
-            return failures
+            return failures, None
         # The canopy stands on nothing: no window colour in the corners, which lie outside its outline.
         corners = [alphas[y][x] for y in (0, height - 1) for x in (0, width - 1)]
         if any(corners):
@@ -222,7 +227,7 @@ def run_case(binary, case):
             if max(abs(a - b) for a, b in zip(shown, colour)) > 6:
                 failures.append(f"the panel at ({x}, {y}) of the picture is {colour}; the thumbnail shows {shown} "
                                 f"at ({tx}, {ty})")
-        return failures
+        return failures, (rows, alphas)
     finally:
         for root, dirs, _ in os.walk(work):
             for name in dirs:
@@ -231,18 +236,29 @@ def run_case(binary, case):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     binary = os.path.realpath(sys.argv[1])
+    thumbnailers = [None] + ([os.path.realpath(sys.argv[2])] if len(sys.argv) == 3 else [])
     failed = 0
     for case in CASES:
-        failures = run_case(binary, case)
         design, given, size, status = case
-        print(f"{'FAIL' if failures else 'ok'}: {design} as a {given}, {size} pixels, status {status}", flush=True)
-        for failure in failures:
-            print(f"  {failure}")
-        failed += bool(failures)
+        made = []
+        for thumbnailer in thumbnailers:
+            failures, pixels = run_case(binary, thumbnailer, case)
+            made.append(pixels)
+            if len(made) == 2 and made[0] is not None and made[1] is not None and made[0] != made[1]:
+                rows = made[0][0]
+                differing = sum(made[0][0][y][x] != made[1][0][y][x] or made[0][1][y][x] != made[1][1][y][x]
+                                for y in range(len(rows)) for x in range(len(rows[0])))
+                failures.append(f"{differing} pixels differ from those of tovrila --thumbnail")
+            name = os.path.basename(thumbnailer) if thumbnailer else "tovrila --thumbnail"
+            print(f"{'FAIL' if failures else 'ok'}: {name}, {design} as a {given}, {size} pixels, status {status}",
+                  flush=True)
+            for failure in failures:
+                print(f"  {failure}")
+            failed += bool(failures)
     if failed:
         print(f"FAIL: {failed} cases", file=sys.stderr)
         sys.exit(1)

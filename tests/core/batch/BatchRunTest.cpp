@@ -14,6 +14,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,8 +199,10 @@ TEST_F(PlanOnDiskTest, RefusesTheSameFileUnderAnotherName)
         {{Folder("sub/"), kNone, {"a.txt", "link.pdf"}}, Refused(Reason::GivenTwice, "link.pdf", "a.txt")},
         {{Folder("sub/"), kNone, {"a.txt", "sub/a.txt"}},
          Refused(Reason::WrittenTwice, "sub/a.pdf", "a.txt", "sub/a.txt")},
-        // Files that are no design are replaced as asked: an old form, notes, a file yet to be made.
-        {{File("old.pdf"), File("notes.txt"), {"a.txt"}}, Refused()},
+        // What an output may replace: an old form, a file yet to be made; never notes that a reader takes
+        // for a design, since their first line names a kind.
+        {{File("old.pdf"), kNone, {"a.txt"}}, Refused()},
+        {{File("old.pdf"), File("notes.txt"), {"a.txt"}}, Refused(Reason::OverADesign, "notes.txt")},
         {{File("new.pdf"), File("sub/new.png"), {"a.txt"}}, Refused()},
         {{Folder("sub/"), Folder("./sub"), {"a.txt", "./b.txt"}}, Refused()},
         {{File("missing/new.pdf"), kNone, {"a.txt"}}, Refused()},
@@ -212,6 +216,89 @@ TEST_F(PlanOnDiskTest, RefusesTheSameFileUnderAnotherName)
         EXPECT_EQ(plan.refusal.form, c.refusal.form) << c.refusal.file;
         EXPECT_EQ(plan.jobs.size(), c.refusal ? 0u : c.request.designs.size()) << c.refusal.file;
     }
+}
+
+// The files an output may replace, for each kind of output: nothing, an empty file or one of its own
+// kind. A design by the reader's rule (whatever stands before the kind on its first line), any other
+// file and one that cannot be read are refused, and the refusal names the file.
+class OutputGuardTest : public PlanOnDiskTest
+{
+protected:
+    // The refusal of the request, made as the user nobody when this runs as root, since root reads a
+    // file of any mode.
+    static Reason RefusalOf(const BatchRequest &request, bool asNobody)
+    {
+        if (!asNobody)
+            return PlanBatch(request).refusal.reason;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            ::_exit(static_cast<int>(PlanBatch(request).refusal.reason));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) < 100 ? static_cast<Reason>(WEXITSTATUS(status))
+                                                              : Reason::None;
+    }
+};
+
+TEST_F(OutputGuardTest, AnOutputReplacesOnlyNothingAnEmptyFileOrOneOfItsKind)
+{
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    Write("bom.txt", "\xef\xbb\xbf"
+                     "7-cell canopy\r\nName: BOM\r\n");
+    Write("space.txt", " 9-cell canopy\r\n");
+    Write("mine.txt", "My 7-cell canopy\r\nName: hand-edited\r\n");
+    Write("bare.txt", "7-cell");
+    Write("long.txt", (std::string(250, 'x') + "9-cell" + std::string(100, 'y') + "\r\n").c_str());
+    Write("locked.txt", "7-cell canopy\r\n");
+    ASSERT_EQ(::chmod("locked.txt", 0), 0);
+    Write("letter.txt", "Dear maker,\r\nthe 7-cell canopy of last week\r\n");
+    Write("form.pdf", "%PDF-1.7\n%%EOF\n");
+    std::ofstream("picture.png", std::ios::binary) << png;
+    Write("empty.pdf", "");
+    Write("almost.pdf", "%PDF");
+    ASSERT_EQ(::chmod(".", 0755), 0);
+
+    struct Row {
+        const char *file;
+        Reason asForm;
+        Reason asPicture;
+    };
+    const Row rows[] = {
+        {"bom.txt", Reason::OverADesign, Reason::OverADesign},
+        {"space.txt", Reason::OverADesign, Reason::OverADesign},
+        {"mine.txt", Reason::OverADesign, Reason::OverADesign},
+        {"bare.txt", Reason::OverADesign, Reason::OverADesign},
+        {"long.txt", Reason::OverAnotherFile, Reason::OverAnotherFile}, // the kind beyond 254 characters
+        {"locked.txt", Reason::OverAnUnreadableFile, Reason::OverAnUnreadableFile},
+        {"letter.txt", Reason::OverAnotherFile, Reason::OverAnotherFile},
+        {"almost.pdf", Reason::OverAnotherFile, Reason::OverAnotherFile},
+        {"form.pdf", Reason::None, Reason::OverAnotherFile},
+        {"picture.png", Reason::OverAnotherFile, Reason::None},
+        {"empty.pdf", Reason::None, Reason::None},
+        {"missing.pdf", Reason::None, Reason::None},
+        {"dangling.pdf", Reason::None, Reason::None},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Row &row : rows) {
+        for (const bool form : {true, false}) {
+            const BatchRequest request{
+                form ? File(row.file) : kNone, form ? kNone : File(row.file), {"a.txt"}};
+            const Reason expected = form ? row.asForm : row.asPicture;
+            EXPECT_EQ(RefusalOf(request, root && std::string(row.file) == "locked.txt"), expected)
+                << row.file << (form ? " as a form" : " as a picture");
+            if (!root || std::string(row.file) != "locked.txt") {
+                const BatchPlan plan = PlanBatch(request);
+                EXPECT_EQ(plan.refusal.file, expected == Reason::None ? "" : row.file) << row.file;
+                EXPECT_EQ(plan.refusal.form, expected != Reason::None && form) << row.file;
+            }
+        }
+    }
+    // An output folder's file is held to the same rule.
+    Write("sub/notes.png", "not a picture");
+    EXPECT_EQ(PlanBatch({kNone, Folder("sub/"), {"notes.txt"}}).refusal.reason, Reason::OverAnotherFile);
 }
 
 // A shell that fails where the test says, and records what it was asked.

@@ -3,22 +3,29 @@
 #include "designfile/DesignFile.h"
 #include "disk/FileErrorReason.h"
 #include "disk/FileInputBuffer.h"
+#include "disk/ProcessIdentity.h"
 #include "disk/SaveTemporaries.h"
 #include "engine/CanopySet.h"
 #include "support/DeadPid.h"
 #include "support/PanelLookup.h"
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <istream>
 #include <map>
+#include <memory>
+#include <sched.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -78,28 +85,48 @@ std::string Design(CanopyKind kind, const char *name)
 }
 
 // A second run of the program, in a child process, that saves `bytes` to `path` and stops in the middle
-// of it: after its temporary file is written, before it is synced. It goes on when Release() is called,
-// or is killed.
+// of it: after its temporary file is written, synced and named, before it is renamed. It goes on when
+// Release() is called, or is killed.
 class SaveInAnotherRun
 {
 public:
-    SaveInAnotherRun(const std::string &path, const std::string &bytes)
+    // With `namespacePid`, the run is a process of a pid namespace of its own, whose pid there is the
+    // one given (when the system lets it choose): this process cannot see it by its pid.
+    explicit SaveInAnotherRun(const std::string &path, const std::string &bytes, int namespacePid = 0)
     {
         int ready[2];
         int go[2];
         if (::pipe(ready) != 0 || ::pipe(go) != 0)
             return;
         pid = ::fork();
+        if (pid == 0 && namespacePid > 0) {
+            // This process stays outside; its first child is the namespace's first process, which
+            // chooses the pid of the next one, the run.
+            if (::unshare(CLONE_NEWPID) != 0)
+                ::_exit(4);
+            const pid_t first = ::fork();
+            if (first == 0) {
+                FILE *last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
+                if (last) {
+                    std::fprintf(last, "%d", namespacePid - 1);
+                    std::fclose(last);
+                }
+                if (::fork() != 0)
+                    ::_exit(WaitForChild());
+            } else {
+                ::_exit(first > 0 ? WaitForChild() : 5);
+            }
+        }
         if (pid == 0) {
             DiskCalls calls;
-            calls.sync = [&, first = true](int fd) mutable {
+            calls.renameat = [&, first = true](int folder, const char *from, const char *to) mutable {
                 if (first) {
                     first = false;
                     char c = 'r';
                     if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                         ::_exit(3);
                 }
-                return ::fsync(fd);
+                return ::renameat(folder, from, folder, to);
             };
             DesignDisk disk(calls);
             ::_exit(disk.Replace(path, bytes) ? 1 : 0);
@@ -144,6 +171,14 @@ private:
         ::waitpid(pid, &status, 0);
         ended = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static int WaitForChild()
+    {
+        int status = 0;
+        while (::wait(&status) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 6;
     }
 
     int release = -1;
@@ -205,6 +240,8 @@ TEST(DesignDisk, ASaveKeepsEveryFileAUserKeepsBesideTheDesign)
     // A later run too, which looks at the folder afresh.
     DesignDisk later;
     EXPECT_EQ(later.Replace(folder / "canopy.txt", Design(kSevenCell, "THIRD")), std::nullopt);
+    disk.FinishSweeps();
+    later.FinishSweeps();
 
     std::set<std::string> expected{"canopy.txt"};
     for (const auto &[name, bytes] : files) {
@@ -249,6 +286,7 @@ TEST(DesignDisk, ASaveRemovesWhatAKilledSaveLeftAndNoLookAlike)
 
     DesignDisk disk;
     EXPECT_EQ(disk.Replace(target, Design(kNineCell, "NEW")), std::nullopt);
+    disk.FinishSweeps();
     EXPECT_EQ(Entries(folder.path), kept);
     EXPECT_EQ(ReadFile(target), Design(kNineCell, "NEW"));
     EXPECT_EQ(ReadFile(folder / "canopy.txt.backup"), Design(kSevenCell, "BACKUP"));
@@ -265,6 +303,7 @@ TEST(DesignDisk, TwoRunsSavingOneFileAtOnceKeepEachOthersTemporary)
 
     DesignDisk disk;
     EXPECT_EQ(disk.Replace(target, Design(kNineCell, "THIS")), std::nullopt);
+    disk.FinishSweeps();
     EXPECT_EQ(TemporariesOf(folder.path, other.pid).size(), 1u);
     EXPECT_EQ(ReadFile(target), Design(kNineCell, "THIS"));
 
@@ -291,6 +330,7 @@ TEST(DesignDisk, ASaveThroughALinkReplacesTheLinkedFileAndLooksOnlyInItsFolder)
     DesignDisk disk;
     EXPECT_EQ(disk.Replace(folder / "links/link.txt", Design(kNineCell, "NEW")), std::nullopt);
     EXPECT_EQ(disk.Replace(folder / "links/new.txt", Design(kSevenCell, "MADE")), std::nullopt);
+    disk.FinishSweeps();
 
     EXPECT_EQ(ReadFile(folder / "designs/real.txt"), Design(kNineCell, "NEW"));
     EXPECT_EQ(ReadFile(folder / "designs/new.txt"), Design(kSevenCell, "MADE"));
@@ -314,6 +354,230 @@ TEST(DesignDisk, ANameOfTheLongestLengthSavesAgainAndAgain)
     EXPECT_EQ(disk.Replace(folder / name, Design(kSevenCell, "THIRD")), std::nullopt);
     EXPECT_EQ(ReadFile(folder / name), Design(kSevenCell, "THIRD"));
     EXPECT_EQ(Entries(folder.path), std::set<std::string>{name});
+}
+
+// A save of a run this one cannot see (another pid namespace, a sandbox, another machine sharing the
+// folder) holds the lock of its temporary, and a look for leftovers leaves it: the pid in its name says
+// nothing here. Once that run is gone the lock is free and the temporary is removed.
+TEST(DesignDisk, ALockedTemporaryOfARunThisOneCannotSeeIsKept)
+{
+    const Folder folder;
+    const std::string target = folder / "canopy.txt";
+    ASSERT_TRUE(WriteFile(target, Design(kSevenCell, "OLD")));
+    SaveInAnotherRun other(target, Design(kSevenCell, "OTHER"));
+    ASSERT_TRUE(other.stopped);
+    ASSERT_EQ(TemporariesOf(folder.path, other.pid).size(), 1u);
+
+    DiskCalls unseen;
+    unseen.processGone = [](int) { return true; };
+    DesignDisk disk(unseen);
+    EXPECT_EQ(disk.Replace(folder / "other.txt", Design(kNineCell, "THIS")), std::nullopt);
+    disk.FinishSweeps();
+    EXPECT_EQ(TemporariesOf(folder.path, other.pid).size(), 1u);
+    EXPECT_EQ(other.Release(), 0);
+    EXPECT_EQ(ReadFile(target), Design(kSevenCell, "OTHER"));
+
+    // A run killed in the middle of its save leaves its lock free.
+    SaveInAnotherRun killed(target, Design(kSevenCell, "KILLED"));
+    ASSERT_TRUE(killed.stopped);
+    killed.Kill();
+    ASSERT_EQ(TemporariesOf(folder.path, killed.pid).size(), 1u);
+    DesignDisk later(unseen);
+    EXPECT_EQ(later.Replace(folder / "other.txt", Design(kNineCell, "LATER")), std::nullopt);
+    later.FinishSweeps();
+    EXPECT_EQ(Entries(folder.path), (std::set<std::string>{"canopy.txt", "other.txt"}));
+}
+
+// The same with a real second pid namespace: the other run's pid, chosen to be one no process of this
+// namespace has, names no process here, and a look for leftovers that took the pid for proof would
+// remove its temporary and fail its save.
+TEST(DesignDisk, ASaveInAnotherPidNamespaceKeepsItsTemporary)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a pid namespace of its own needs root";
+    int unseen = 0;
+    for (int pid = 32000; pid > 20000 && unseen == 0; --pid)
+        if (::kill(pid, 0) != 0 && errno == ESRCH && ::kill(pid - 1, 0) != 0 && errno == ESRCH)
+            unseen = pid;
+    ASSERT_NE(unseen, 0);
+    const Folder folder;
+    const std::string target = folder / "canopy.txt";
+    ASSERT_TRUE(WriteFile(target, Design(kSevenCell, "OLD")));
+    SaveInAnotherRun other(target, Design(kSevenCell, "OTHER"), unseen);
+    if (!other.stopped)
+        GTEST_SKIP() << "no pid namespace of its own here";
+    if (TemporariesOf(folder.path, unseen).size() != 1u)
+        GTEST_SKIP() << "the pid namespace cannot choose its pids here";
+    ASSERT_TRUE(ProcessGone(unseen));
+
+    DesignDisk disk;
+    EXPECT_EQ(disk.Replace(folder / "other.txt", Design(kNineCell, "THIS")), std::nullopt);
+    disk.FinishSweeps();
+    EXPECT_EQ(TemporariesOf(folder.path, unseen).size(), 1u);
+    EXPECT_EQ(other.Release(), 0);
+    EXPECT_EQ(ReadFile(target), Design(kSevenCell, "OTHER"));
+    EXPECT_EQ(Entries(folder.path), (std::set<std::string>{"canopy.txt", "other.txt"}));
+}
+
+// A file of two names is written in place: both names show the new bytes, the file keeps its inode,
+// and no temporary is left.
+TEST(DesignDisk, AHardLinkedFileIsWrittenInPlaceAndEveryNameKeepsEqualBytes)
+{
+    const Folder folder;
+    const std::string target = folder / "canopy.txt";
+    const std::string other = folder / "copy.txt";
+    ASSERT_TRUE(WriteFile(target, Design(kNineCell, "A LONGER OLD NAME")));
+    ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+    struct stat before {
+    };
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    DesignDisk disk;
+    for (const std::string &bytes :
+         {Design(kSevenCell, "SHORT"), Design(kNineCell, std::string(200, 'N').c_str())}) {
+        EXPECT_EQ(disk.Replace(target, bytes), std::nullopt);
+        EXPECT_EQ(ReadFile(target), bytes);
+        EXPECT_EQ(ReadFile(other), bytes);
+    }
+    EXPECT_EQ(disk.Replace(other, "through the other name"), std::nullopt);
+    EXPECT_EQ(ReadFile(target), "through the other name");
+    struct stat after {
+    };
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    disk.FinishSweeps();
+    EXPECT_EQ(Entries(folder.path), (std::set<std::string>{"canopy.txt", "copy.txt"}));
+}
+
+enum class InPlaceFault { WriteHalfWay, FailedSync, VanishingWrites, NoWayBack };
+
+struct InPlaceCase {
+    const char *what;
+    InPlaceFault fault;
+    FileErrorReason reason;
+    bool oldKept; // the old bytes are back
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class InPlaceFaultTest : public testing::TestWithParam<InPlaceCase>
+{
+};
+
+// A write in place that fails half way fails the save with the reason of the call that failed, and the
+// old bytes, read before, are written back: both names hold them again. Only when the disk fails that
+// too is the file left as the disk made it, and the save still says it failed.
+TEST_P(InPlaceFaultTest, AFailureHalfWayIsReportedAndTheOldBytesWrittenBack)
+{
+    const Folder folder;
+    const std::string target = folder / "canopy.txt";
+    const std::string old = Design(kSevenCell, "OLD");
+    ASSERT_TRUE(WriteFile(target, old));
+    ASSERT_EQ(::link(target.c_str(), (folder / "copy.txt").c_str()), 0);
+
+    DiskCalls calls;
+    auto writes = std::make_shared<int>(0);
+    auto syncs = std::make_shared<int>(0);
+    const InPlaceFault fault = GetParam().fault;
+    calls.write = [writes, fault](int fd, const void *data, std::size_t size) -> ssize_t {
+        ++*writes;
+        if (fault == InPlaceFault::VanishingWrites)
+            return ssize_t(size);
+        if ((fault == InPlaceFault::WriteHalfWay && *writes == 2) ||
+            (fault == InPlaceFault::NoWayBack && *writes >= 2)) {
+            errno = fault == InPlaceFault::WriteHalfWay ? ENOSPC : EIO;
+            return -1;
+        }
+        // The first write takes a part only, so the failure comes with new bytes on the disk.
+        return ::write(fd, data, *writes == 1 ? std::min<std::size_t>(size, 100) : size);
+    };
+    calls.sync = [syncs, fault](int fd) {
+        if (fault == InPlaceFault::FailedSync && ++*syncs == 1) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    DesignDisk disk(calls);
+    EXPECT_EQ(disk.Replace(target, Design(kNineCell, "NEW")), GetParam().reason);
+    if (GetParam().oldKept)
+        EXPECT_EQ(ReadFile(target), old);
+    else
+        EXPECT_NE(ReadFile(target), Design(kNineCell, "NEW"));
+    EXPECT_EQ(ReadFile(folder / "copy.txt"), ReadFile(target));
+    disk.FinishSweeps();
+    EXPECT_EQ(Entries(folder.path), (std::set<std::string>{"canopy.txt", "copy.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, InPlaceFaultTest,
+    testing::Values(
+        InPlaceCase{"a full disk half way", InPlaceFault::WriteHalfWay, FileErrorReason::NoSpace, true},
+        InPlaceCase{"an error on the sync", InPlaceFault::FailedSync, FileErrorReason::InputOutput, true},
+        InPlaceCase{"writes that vanish", InPlaceFault::VanishingWrites, FileErrorReason::InputOutput, true},
+        InPlaceCase{"a disk that fails the way back too", InPlaceFault::NoWayBack,
+                    FileErrorReason::InputOutput, false}));
+
+// A file system with no room for the new bytes beyond the old ones fails the write in place before a
+// byte changes.
+TEST(DesignDisk, AHardLinkedFileOnAFullDiskKeepsItsBytes)
+{
+    const Folder folder;
+    const std::string disk = folder / "disk";
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a small file system can be mounted only by root";
+    const std::string target = disk + "/canopy.txt";
+    const std::string old = Design(kSevenCell, "OLD");
+    EXPECT_TRUE(WriteFile(target, old));
+    EXPECT_EQ(::link(target.c_str(), (disk + "/copy.txt").c_str()), 0);
+    {
+        const int filler = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::string block(512, 'f');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    DesignDisk designs;
+    EXPECT_EQ(designs.Replace(target, old + std::string(32 * 1024, '\n')), FileErrorReason::NoSpace);
+    EXPECT_EQ(ReadFile(target), old);
+    EXPECT_EQ(ReadFile(disk + "/copy.txt"), old);
+    designs.FinishSweeps();
+    ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Another user's file that this user may write is written in place, as a new file of this user could
+// not take its owner: it stays that user's. Run as nobody when this runs as root.
+TEST(DesignDisk, AnotherUsersFileThisUserMayWriteKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file is made only by root";
+    const Folder folder;
+    ASSERT_EQ(::chmod(folder.path.c_str(), 0777), 0);
+    const std::string target = folder / "shared.txt";
+    ASSERT_TRUE(WriteFile(target, Design(kSevenCell, "OLD")));
+    ASSERT_EQ(::chown(target.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        DesignDisk disk;
+        ::_exit(disk.Replace(target, Design(kNineCell, "NEW")) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(target), Design(kNineCell, "NEW"));
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    EXPECT_EQ(Entries(folder.path), std::set<std::string>{"shared.txt"});
 }
 
 enum class Fault { FullDisk, VanishingWrite, FailedSync, FailedClose, FailedRename, NoRightToCreate };
@@ -457,6 +721,73 @@ TEST(DesignDisk, TheNewFileKeepsTheOldOnesModeGroupOwnerAndAttributes)
     EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
 }
 
+// A file the user could not write itself is not replaced, though its folder would take a new file of its
+// name: its mode, its owner or its access list keeps the user out, as it would keep out a write in place.
+// Run as the user nobody in a child process when this runs as root, whom no mode keeps out; the folder
+// is nobody's.
+TEST(DesignDisk, AFileTheUserCouldNotWriteIsNotReplaced)
+{
+    const Folder folder;
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    ASSERT_EQ(::chmod(folder.path.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.path.c_str(), user, group), 0);
+    struct Row {
+        const char *name;
+        mode_t mode;
+        uid_t owner;
+        const char *acl; // for setfacl -m
+    };
+    std::vector<Row> rows{{"read-only.txt", 0444, user, nullptr}};
+    if (root) {
+        rows.push_back({"others.txt", 0644, 4321, nullptr});
+        rows.push_back({"listed.txt", 0666, 0, "user:nobody:r--"});
+    }
+    const std::string old = Design(kSevenCell, "KEPT");
+    for (const Row &row : rows) {
+        const std::string path = folder / row.name;
+        ASSERT_TRUE(WriteFile(path, old));
+        ASSERT_EQ(::chown(path.c_str(), row.owner, group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+        if (row.acl && std::system(("setfacl -m " + std::string(row.acl) + " " + path).c_str()) != 0)
+            GTEST_SKIP() << "setfacl cannot set an access list here";
+    }
+    const std::set<std::string> before = Entries(folder.path);
+    for (const Row &row : rows) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (root && (::setgid(group) != 0 || ::setuid(user) != 0))
+                ::_exit(100);
+            DesignDisk disk;
+            const FileError error = disk.Replace(folder / row.name, Design(kNineCell, "NEW"));
+            ::_exit(error ? static_cast<int>(*error) : 101);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << row.name;
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(FileErrorReason::NoAccess)) << row.name;
+        EXPECT_EQ(ReadFile(folder / row.name), old) << row.name;
+        struct stat info {
+        };
+        ASSERT_EQ(::stat((folder / row.name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, row.owner) << row.name;
+    }
+    EXPECT_EQ(Entries(folder.path), before);
+
+    // The same through the check a test can stand in for, whoever runs it.
+    DiskCalls calls;
+    calls.mayWrite = [](int, const char *) {
+        errno = EACCES;
+        return -1;
+    };
+    DesignDisk disk(calls);
+    EXPECT_EQ(disk.Replace(folder / "read-only.txt", Design(kNineCell, "NEW")), FileErrorReason::NoAccess);
+    EXPECT_EQ(ReadFile(folder / "read-only.txt"), old);
+    // A file yet to be made is no file to be kept out of.
+    EXPECT_EQ(disk.Replace(folder / "new.txt", Design(kNineCell, "NEW")), std::nullopt);
+}
+
 // Save's look for leftovers reads a folder once in a run, whatever its size: the leftovers among ten
 // thousand files are gone after the first save and no other file is touched; one made after that is
 // left to the next run.
@@ -475,14 +806,17 @@ TEST(DesignDisk, LeftoversAreLookedForOnceInAFolderAmongManyFiles)
 
     DesignDisk disk;
     EXPECT_EQ(disk.Replace(folder / "canopy.txt", "first"), std::nullopt);
+    disk.FinishSweeps();
     users.insert("canopy.txt");
     EXPECT_EQ(Entries(folder.path), users);
 
     ASSERT_TRUE(WriteFile(folder / TemporaryName(dead, 4u), "left later"));
     EXPECT_EQ(disk.Replace(folder / "canopy.txt", "second"), std::nullopt);
+    disk.FinishSweeps();
     EXPECT_TRUE(fs::exists(folder / TemporaryName(dead, 4u)));
     DesignDisk nextRun;
     EXPECT_EQ(nextRun.Replace(folder / "canopy.txt", "third"), std::nullopt);
+    nextRun.FinishSweeps();
     EXPECT_EQ(Entries(folder.path), users);
 }
 
@@ -492,13 +826,22 @@ TEST(DesignDisk, ADraftLandsBesideTheLinkedFileUnderTheProgramsName)
     ASSERT_EQ(::mkdir((folder / "forms").c_str(), 0755), 0);
     ASSERT_EQ(::symlink((folder / "forms/form.pdf").c_str(), (folder / "form.pdf").c_str()), 0);
     DesignDisk disk;
-    std::string draft;
-    EXPECT_EQ(disk.CreateDraft(folder / "form.pdf", draft), std::nullopt);
-    const fs::path made(draft);
-    EXPECT_EQ(made.parent_path(), fs::path(folder / "forms"));
-    EXPECT_EQ(TemporaryOwner(made.filename().string()), ::getpid());
-    EXPECT_TRUE(fs::is_regular_file(made));
-    EXPECT_EQ(fs::file_size(made), 0u);
+    fs::path made;
+    {
+        DraftFile draft;
+        EXPECT_EQ(disk.CreateDraft(folder / "form.pdf", draft), std::nullopt);
+        made = draft.Path();
+        EXPECT_EQ(made.parent_path(), fs::path(folder / "forms"));
+        EXPECT_EQ(TemporaryOwner(made.filename().string()), ::getpid());
+        EXPECT_TRUE(fs::is_regular_file(made));
+        EXPECT_EQ(fs::file_size(made), 0u);
+        // Locked while the printer writes it, so no other run's look for leftovers takes it.
+        const int other = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+    }
+    EXPECT_FALSE(fs::exists(made));
 }
 
 // Open's limit: what a design file could be is read whole; a file larger than the limit is refused

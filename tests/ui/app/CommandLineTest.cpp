@@ -330,16 +330,20 @@ private slots:
     {
         QTest::addColumn<UiLanguage>("language");
         QTest::addColumn<QStringList>("synopsis");
-        QTest::newRow("Russian") << UiLanguage::Russian
-                                 << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
-                                                "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
-                                                "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
-                                                "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
+        QTest::newRow("Russian")
+            << UiLanguage::Russian
+            << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
+                           "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
         QTest::newRow("English") << UiLanguage::English
-                                 << QStringList{"Usage: tovrila [OPTION]... [FILE]",
-                                                "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
-                                                "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
-                                                "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
+                                 << QStringList{
+                                        "Usage: tovrila [OPTION]... [FILE]",
+                                        "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
+                                        "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
+                                        "  or:  tovrila --export-view=OUTPUT --view=VIEW [OPTION]... FILE...",
+                                        "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
     }
     void theSynopsisShowsEachOutputAlone()
     {
@@ -350,7 +354,7 @@ private slots:
         const CommandLine help = Parse({"--help"});
         LoadUiTranslations(UiLanguage::Russian);
         InstallUiTranslations();
-        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 4), synopsis);
+        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 5), synopsis);
     }
 
     // The help says how the language is chosen without --lang, in words a user can check against the

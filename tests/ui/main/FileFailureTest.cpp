@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -43,7 +44,24 @@ QStringList Entries(const QString &folder)
 }
 
 // The disk as a failing one shows it to the program: every call as it is but the one that fails.
-enum class Fails { Nothing, Writes, VanishingWrites, Sync, Close, Rename, Create };
+enum class Fails { Nothing, Writes, VanishingWrites, Sync, Close, Rename, Create, AsNobody };
+
+// Whether the user nobody may write the file, asked of the system in a child process that is nobody:
+// root may write any file, so a test run as root judges the rights as a user's.
+int MayNobodyWrite(int folder, const char *name)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(EPERM);
+        ::_exit(::faccessat(folder, name, W_OK, AT_EACCESS) == 0 ? 0 : errno);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const int error = WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
+    errno = error;
+    return error == 0 ? 0 : -1;
+}
 
 DiskCalls FailingCalls(Fails what)
 {
@@ -75,6 +93,10 @@ DiskCalls FailingCalls(Fails what)
         break;
     case Fails::Create:
         calls.openat = [fail](int, const char *, int, mode_t) { return fail(EACCES); };
+        break;
+    case Fails::AsNobody:
+        if (::geteuid() == 0)
+            calls.mayWrite = MayNobodyWrite;
         break;
     }
     return calls;
@@ -110,7 +132,48 @@ public:
     bool mounted = false;
 };
 
-enum class SaveCase { FullDisk, StandIn, ReadOnlyFolder, MissingFolder, Folder, Device };
+enum class SaveCase {
+    FullDisk,
+    StandIn,
+    ReadOnlyFolder,
+    MissingFolder,
+    Folder,
+    Device,
+    ReadOnlyFile,
+    OthersFile,
+    ListedFile
+};
+
+// Makes the saved file one the user may read but not write: read-only, another user's, or kept from the
+// user by its access list. The user is nobody when the test runs as root (its rights judged by
+// MayNobodyWrite), else the user who runs it, who can make only a read-only file. False when it cannot.
+bool Protect(SaveCase how, const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const bool root = ::geteuid() == 0;
+    if (how != SaveCase::ReadOnlyFile && how != SaveCase::OthersFile && how != SaveCase::ListedFile)
+        return true;
+    // Nobody may write the file before it is protected, so what keeps nobody out is the protection alone.
+    const QString folder = QFileInfo(file).path();
+    if (root &&
+        (::chmod(QFile::encodeName(QFileInfo(folder).path()).constData(), 0755) != 0 ||
+         ::chmod(QFile::encodeName(folder).constData(), 0755) != 0 ||
+         ::chown(path.constData(), 65534, 65534) != 0 || MayNobodyWrite(AT_FDCWD, path.constData()) != 0))
+        return false;
+    switch (how) {
+    case SaveCase::ReadOnlyFile:
+        return (!root || ::chown(path.constData(), 65534, 65534) == 0) &&
+               ::chmod(path.constData(), 0444) == 0;
+    case SaveCase::OthersFile:
+        return root && ::chown(path.constData(), 4321, 4321) == 0 && ::chmod(path.constData(), 0644) == 0;
+    case SaveCase::ListedFile:
+        return root && ::chown(path.constData(), 0, 0) == 0 && ::chmod(path.constData(), 0666) == 0 &&
+               QProcess::execute(QStringLiteral("setfacl"),
+                                 {QStringLiteral("-m"), QStringLiteral("user:nobody:r--"), file}) == 0;
+    default:
+        return true;
+    }
+}
 enum class OpenCase { LinkToZero, Fifo, Folder, Unreadable, Missing, NotADesign, TooLarge, Growing };
 
 } // namespace
@@ -143,6 +206,10 @@ private slots:
         QTest::newRow("missing folder") << SaveCase::MissingFolder << Fails::Nothing << kMissing;
         QTest::newRow("a folder") << SaveCase::Folder << Fails::Nothing << kFolder;
         QTest::newRow("a device") << SaveCase::Device << Fails::Nothing << kNotRegular;
+        QTest::newRow("a read-only file") << SaveCase::ReadOnlyFile << Fails::AsNobody << kNoAccess;
+        QTest::newRow("another user's file") << SaveCase::OthersFile << Fails::AsNobody << kNoAccess;
+        QTest::newRow("a file its access list keeps from the user")
+            << SaveCase::ListedFile << Fails::AsNobody << kNoAccess;
     }
     void saveThatFailsKeepsTheOldFile()
     {
@@ -186,6 +253,8 @@ private slots:
         Colour(dlg, "YEL", "2T");
         const QByteArray design = Encoded(dlg);
 
+        if (!Protect(failure, saved))
+            QSKIP("another user's file and an access list are made only by root");
         if (failure == SaveCase::FullDisk)
             QVERIFY(disk.Fill());
         else if (failure == SaveCase::ReadOnlyFolder)
@@ -220,15 +289,22 @@ private slots:
         QTest::addColumn<bool>("fullFileSystem");
         QTest::addColumn<Fails>("calls");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full file system") << true << Fails::Nothing << kNoSpace;
-        QTest::newRow("writes that fail") << false << Fails::Writes << kNoSpace;
-        QTest::newRow("an error on the last sync") << false << Fails::Sync << kInputOutput;
+        QTest::addColumn<SaveCase>("protect");
+        QTest::newRow("full file system") << true << Fails::Nothing << kNoSpace << SaveCase::StandIn;
+        QTest::newRow("writes that fail") << false << Fails::Writes << kNoSpace << SaveCase::StandIn;
+        QTest::newRow("an error on the last sync")
+            << false << Fails::Sync << kInputOutput << SaveCase::StandIn;
+        QTest::newRow("a read-only form") << false << Fails::AsNobody << kNoAccess << SaveCase::ReadOnlyFile;
+        QTest::newRow("another user's form") << false << Fails::AsNobody << kNoAccess << SaveCase::OthersFile;
+        QTest::newRow("a form its access list keeps from the user")
+            << false << Fails::AsNobody << kNoAccess << SaveCase::ListedFile;
     }
     void printToAFileThatCannotBeWrittenKeepsTheOldForm()
     {
         QFETCH(bool, fullFileSystem);
         QFETCH(Fails, calls);
         QFETCH(QString, reason);
+        QFETCH(SaveCase, protect);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString folder = dir.filePath(QStringLiteral("forms"));
@@ -252,6 +328,8 @@ private slots:
         QCOMPARE(dialogs.Count(Kind::Message), 0);
 
         Colour(dlg, "YEL", "2T");
+        if (!Protect(protect, form))
+            QSKIP("another user's file and an access list are made only by root");
         if (fullFileSystem)
             QVERIFY(disk.Fill());
         dlg.SetDisk(failing);
@@ -436,10 +514,14 @@ private slots:
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
+        // The look for leftovers runs after the save, off the window's thread; the test waits for it.
+        DesignDisk disk;
+        dlg.SetDisk(disk);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         dialogs.saveFiles.push_back(target);
         dlg.OnFileSave();
+        disk.FinishSweeps();
 
         QCOMPARE(dialogs.Count(Kind::Message), 0);
         QCOMPARE(ReadAll(target), Encoded(dlg));

@@ -11,6 +11,7 @@ class RasterSurface;
 // picture the export draws, the canopy alone on a transparent ground, scaled smoothly to fit a square
 // of `size` pixels, its longer side `size` long, with the export's text chunks, through the export's
 // encoder. It is scaled down from the picture of the smallest whole scale at least that large, never up
-// smoothly. Needs no application object. Empty when no file could be made.
+// smoothly, the pixels Qt's smooth scaling gives, on the calling thread alone: it starts no thread and
+// waits for none. Empty when no file could be made, memory for it too.
 std::string DesignThumbnailPng(const RasterSurface &surface, CanopyKind kind, const CCanopySet &canopies,
                                int size);

@@ -1,0 +1,117 @@
+#include "batch/BatchRun.h"
+#include "batch/FileUri.h"
+#include "disk/DesignDisk.h"
+#include "model/CanopyDesign.h"
+#include "picture/DesignThumbnail.h"
+#include "thumbnailer/PalettePicture.h"
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+// The thumbnailer a file manager runs for each design it shows: `tovrila-thumbnailer -s SIZE FILE
+// THUMBNAIL`. It links no Qt, so a thumbnail costs little more than starting a process. Whatever it does
+// not make itself, a line it does not read as that or a design it cannot make a thumbnail of, it hands
+// to `tovrila --thumbnail` with the same arguments, which tries once more and says why in the user's
+// language; so both give the same thumbnail, the same status and the same words.
+
+namespace {
+
+constexpr int kMaxSize = 4096;
+
+// A size as the program's command line takes it, written the one plain way: 1 to kMaxSize.
+std::optional<int> SizeOf(std::string_view text)
+{
+    int size = 0;
+    if (text.empty() || text.front() == '0')
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc() || end != text.data() + text.size() || size < 1 || size > kMaxSize)
+        return std::nullopt;
+    return size;
+}
+
+struct Request {
+    int size = 0;
+    std::string design;
+    std::string thumbnail;
+};
+
+// The line in the form the thumbnailer's entry writes it: -s SIZE (or -sSIZE, --size=SIZE, --size SIZE),
+// then the design as a path or a file URI, then the thumbnail.
+std::optional<Request> ReadLine(const std::vector<std::string_view> &arguments)
+{
+    std::optional<int> size;
+    std::size_t next = 0;
+    if (arguments.size() == 4 && (arguments[0] == "-s" || arguments[0] == "--size")) {
+        size = SizeOf(arguments[1]);
+        next = 2;
+    } else if (arguments.size() == 3 && arguments[0].starts_with("--size=")) {
+        size = SizeOf(arguments[0].substr(7));
+        next = 1;
+    } else if (arguments.size() == 3 && arguments[0].starts_with("-s") && !arguments[0].starts_with("--")) {
+        size = SizeOf(arguments[0].substr(2));
+        next = 1;
+    }
+    if (!size || arguments[next].starts_with("-") || arguments[next + 1].starts_with("-"))
+        return std::nullopt;
+    const std::optional<std::string> design = PathOfFileArgument(arguments[next]);
+    if (!design)
+        return std::nullopt;
+    return Request{*size, *design, std::string(arguments[next + 1])};
+}
+
+// The thumbnail written as the program writes it, through the same checks of what it may replace.
+bool MakeThumbnail(const Request &request)
+{
+    const BatchPlan plan = PlanBatch({{}, {request.thumbnail, false}, {request.design}});
+    if (plan.refusal || plan.jobs.size() != 1)
+        return false;
+    DesignDisk disk;
+    CCanopyDesign design;
+    if (!design.SetPalettePicture(PalettePicture()) || design.OpenFile(disk, plan.jobs[0].design))
+        return false;
+    const std::string png =
+        DesignThumbnailPng(design.Surface(), design.ShownKind(), design.Canopies(), request.size);
+    return !png.empty() && !disk.Replace(plan.jobs[0].picture, png);
+}
+
+// The program beside this one where both are built, else where it is installed: TOVRILA_PROGRAM_FOLDER
+// is the way from this one's installed folder to the program's.
+std::string ProgramPath()
+{
+    std::string self(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= self.size())
+        return "tovrila";
+    self.resize(static_cast<std::size_t>(length));
+    const std::string folder = self.substr(0, self.rfind('/') + 1);
+    if (const std::string beside = folder + "tovrila"; ::access(beside.c_str(), X_OK) == 0)
+        return beside;
+    return folder + TOVRILA_PROGRAM_FOLDER "/tovrila";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (const std::optional<Request> request = ReadLine(arguments); request && MakeThumbnail(*request))
+        return 0;
+    const std::string program = ProgramPath();
+    std::vector<char *> line{const_cast<char *>("tovrila"), const_cast<char *>("--thumbnail")};
+    line.insert(line.end(), argv + 1, argv + argc);
+    line.push_back(nullptr);
+    ::execv(program.c_str(), line.data());
+    const int error = errno;
+    std::setlocale(LC_ALL, "");
+    std::fprintf(stderr, "tovrila: %s: %s\n", program.c_str(), std::strerror(error));
+    return 1;
+}
