@@ -2,6 +2,7 @@
 
 #include "batch/BatchShell.h"
 #include "batch/QuotedFileName.h"
+#include "designfile/DesignFile.h"
 #include "disk/OutputGuard.h"
 #include "disk/SaveTarget.h"
 
