@@ -41,6 +41,8 @@ constexpr FileItem kFileItems[] = {
      QKeySequence::UnknownKey, FilePart::ProgramItems},
     {QT_TRANSLATE_NOOP("CMainDlg", "П&редварительный просмотр..."), kCmdPrintPreview,
      &CMainDlg::OnFilePrintPreview, QKeySequence::UnknownKey, FilePart::ProgramItems},
+    {QT_TRANSLATE_NOOP("CMainDlg", "Отправить &изготовителю..."), kCmdSendToMaker, &CMainDlg::OnSendToMaker,
+     QKeySequence::UnknownKey, FilePart::ProgramItems},
     kSeparator,
     {QT_TRANSLATE_NOOP("CMainDlg", "&Выход"), kCmdExit, &CMainDlg::OnExit, QKeySequence::Quit},
 };

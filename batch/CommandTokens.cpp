@@ -25,6 +25,7 @@ constexpr KnownOption kOptions[] = {
     {Option::ExportView, "export-view", 0, true},
     {Option::View, "view", 0, true},
     {Option::Vision, "vision", 0, true},
+    {Option::WithPicture, "with-picture", 0, false},
 };
 
 // The options that QGuiApplication and QApplication read from the arguments, with one dash or two and

@@ -18,7 +18,8 @@ enum class Option {
     Lang,
     ExportView,
     View,
-    Vision
+    Vision,
+    WithPicture
 };
 
 // Why the arguments could not be taken apart, with what a message echoes, for the shell to word.

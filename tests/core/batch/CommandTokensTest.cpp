@@ -58,6 +58,7 @@ const TokenCase kCases[] = {
     {"a value that starts with a dash", {"--date", "-1"}, {{Option::Date, "-1"}}, {}},
     {"the last value of an option given twice", {"--scale", "2", "--scale=3"}, {{Option::Scale, "3"}}, {}},
     {"a unique abbreviation", {"--ver"}, {{Option::Version, ""}}, {}},
+    {"an option of no value", {"--with-picture", "a.txt"}, {{Option::WithPicture, ""}}, {"a.txt"}},
     {"an abbreviation with its value", {"--export-p=out.png"}, {{Option::ExportPng, "out.png"}}, {}},
     {"a whole name wins over the longer ones it starts", {"--view", "side"}, {{Option::View, "side"}}, {}},
     {"an ambiguous abbreviation", {"--vi=x"}, {}, {}, Kind::Ambiguous, "--vi", {"view", "vision"}},
