@@ -3,10 +3,12 @@
 #include "app/DesignForm.h"
 #include "app/FormPrinter.h"
 #include "disk/FileErrorReason.h"
+#include "engine/CanopySet.h"
 #include "model/CanopyDesign.h"
 #include "order/PdfDate.h"
 #include "picture/BitmapFile.h"
 #include "shell/DesignPictureFile.h"
+#include "shell/FlightPicture.h"
 #include "shell/UserTexts.h"
 
 #include <QFile>
@@ -57,7 +59,7 @@ std::string BatchPrinter::WriteForm(const std::string &path)
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
-    return WriteDesignForm(disk, printer, path, *design, formDate, stamp).toStdString();
+    return WriteDesignForm(disk, printer, path, *design, formDate, formPages, stamp).toStdString();
 }
 
 std::string BatchPrinter::WritePicture(const std::string &path)
@@ -65,4 +67,15 @@ std::string BatchPrinter::WritePicture(const std::string &path)
     const FileError error = thumbnailSize > 0 ? WriteDesignThumbnail(disk, path, *design, thumbnailSize)
                                               : WriteDesignPicture(disk, path, *design, pictureScale);
     return FileErrorText(error).toStdString();
+}
+
+std::string BatchPrinter::WriteView(const std::string &path)
+{
+    const CanopyKind kind = design->ShownKind();
+    std::optional<Wing> &wing = wings[static_cast<std::size_t>(kind)];
+    if (!wing)
+        wing = BuildWing(kind);
+    const QImage picture =
+        FlightViewImage(*wing, *design->Canopies().View(kind), flightView, flightVision, flightSize);
+    return FileErrorText(WriteFlightView(disk, path, *design, picture)).toStdString();
 }

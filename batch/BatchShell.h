@@ -15,4 +15,6 @@ public:
     virtual std::string WriteForm(const std::string &path) = 0;
     // The picture of the design last read, as the Export command writes it.
     virtual std::string WritePicture(const std::string &path) = 0;
+    // The canopy in flight of the design last read, as the flight window's export writes that view.
+    virtual std::string WriteView(const std::string &path) = 0;
 };

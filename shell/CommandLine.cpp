@@ -3,6 +3,7 @@
 #include "batch/FileUri.h"
 #include "batch/FormDate.h"
 #include "batch/QuotedFileName.h"
+#include "shell/FlightPicture.h"
 #include "shell/UiLanguage.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kMaxScale = 16;
 constexpr int kMaxProcesses = 1024;
 constexpr int kMaxThumbnailSize = 4096;
+constexpr int kMaxViewSide = kMaxFlightViewSide;
 constexpr int kHelpWidth = 80;
 constexpr int kDescriptionColumn = 28;
 
@@ -35,7 +37,29 @@ QString Name(const std::string &path)
     return Bytes(QuotedFileName(path));
 }
 
-enum class Option { Help, Version, PrintPdf, ExportPng, Scale, Date, Jobs, Thumbnail, Size, Lang };
+// An option or a value in a message, between its quotation marks: quoted as a file's name is when it
+// holds a line break, a control character or bytes of no UTF-8, so that the message stays one line.
+QString Echo(const std::string &text)
+{
+    return Bytes(QuotedWhenUnprintable(text));
+}
+
+enum class Option {
+    Help,
+    Version,
+    PrintPdf,
+    ExportPng,
+    Scale,
+    Date,
+    Jobs,
+    Thumbnail,
+    Size,
+    Lang,
+    ExportView,
+    View,
+    Vision,
+    WithPicture
+};
 
 struct KnownOption {
     Option option;
@@ -44,12 +68,50 @@ struct KnownOption {
     bool takesValue;
 };
 constexpr KnownOption kOptions[] = {
-    {Option::Help, "help", 'h', false},       {Option::Version, "version", 'v', false},
-    {Option::PrintPdf, "print-pdf", 0, true}, {Option::ExportPng, "export-png", 0, true},
-    {Option::Scale, "scale", 0, true},        {Option::Date, "date", 0, true},
-    {Option::Jobs, "jobs", 'j', true},        {Option::Thumbnail, "thumbnail", 0, false},
-    {Option::Size, "size", 's', true},        {Option::Lang, "lang", 0, true},
+    {Option::Help, "help", 'h', false},
+    {Option::Version, "version", 'v', false},
+    {Option::PrintPdf, "print-pdf", 0, true},
+    {Option::ExportPng, "export-png", 0, true},
+    {Option::Scale, "scale", 0, true},
+    {Option::Date, "date", 0, true},
+    {Option::Jobs, "jobs", 'j', true},
+    {Option::Thumbnail, "thumbnail", 0, false},
+    {Option::Size, "size", 's', true},
+    {Option::Lang, "lang", 0, true},
+    {Option::ExportView, "export-view", 0, true},
+    {Option::View, "view", 0, true},
+    {Option::Vision, "vision", 0, true},
+    {Option::WithPicture, "with-picture", 0, false},
 };
+
+// The words of --view and --vision, in the order the help gives them.
+constexpr std::pair<const char *, FlightView> kViewWords[] = {
+    {"below", FlightView::Below}, {"front", FlightView::Front},   {"side", FlightView::Side},
+    {"above", FlightView::Above}, {"behind", FlightView::Behind},
+};
+constexpr std::pair<const char *, Vision> kVisionWords[] = {
+    {"normal", Vision::Normal},
+    {"protanopia", Vision::Protanopia},
+    {"deuteranopia", Vision::Deuteranopia},
+    {"tritanopia", Vision::Tritanopia},
+};
+
+template <typename T, std::size_t N>
+std::optional<T> WordOf(const std::pair<const char *, T> (&words)[N], const std::string &text)
+{
+    for (const auto &[word, value] : words)
+        if (text == word)
+            return value;
+    return std::nullopt;
+}
+
+template <typename T, std::size_t N> QString WordList(const std::pair<const char *, T> (&words)[N])
+{
+    QStringList list;
+    for (const auto &word : words)
+        list.append(Text(QT_TRANSLATE_NOOP("CommandLine", "«%1»")).arg(QLatin1String(word.first)));
+    return list.join(QStringLiteral(", "));
+}
 
 // The options that QGuiApplication and QApplication read from the arguments, with one dash or two and
 // the value in the next argument, as Qt takes them; not in the help, and never abbreviated.
@@ -125,7 +187,7 @@ Parsed Parse(const std::vector<std::string> &arguments)
                 parsed.platform = true;
             if (qt->takesValue && ++i >= arguments.size())
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
-                         .arg(Bytes(argument)));
+                         .arg(Echo(argument)));
             continue;
         }
         if (twoDashes) {
@@ -147,13 +209,13 @@ Parsed Parse(const std::vector<std::string> &arguments)
             }
             if (!found) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: нераспознанный параметр «%1»"))
-                         .arg(Bytes(argument)));
+                         .arg(Echo(argument)));
                 continue;
             }
             if (candidates.size() > 1) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine",
                                             "tovrila: двусмысленный параметр «%1»; возможные варианты: %2"))
-                         .arg(Bytes(argument.substr(0, 2 + name.size())), candidates.join(QLatin1Char(' '))));
+                         .arg(Echo(argument.substr(0, 2 + name.size())), candidates.join(QLatin1Char(' '))));
                 continue;
             }
             const QString full = QStringLiteral("--") + QLatin1String(found->name);
@@ -180,7 +242,7 @@ Parsed Parse(const std::vector<std::string> &arguments)
             for (const KnownOption &known : kOptions)
                 if (known.letter != 0 && known.letter == body[at])
                     found = &known;
-            const QString letter = Bytes(std::string(1, body[at]));
+            const QString letter = Echo(std::string(1, body[at]));
             if (!found) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: неверный ключ — «%1»")).arg(letter));
             } else if (!found->takesValue) {
@@ -214,6 +276,19 @@ std::optional<int> Count(const std::string &text, int most)
     if (value < 1 || value > most)
         return std::nullopt;
     return value;
+}
+
+// WIDTHxHEIGHT, each a whole number from 1 to `most`.
+std::optional<std::pair<int, int>> Dimensions(const std::string &text, int most)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> width = Count(text.substr(0, x), most);
+    const std::optional<int> height = Count(text.substr(x + 1), most);
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair(*width, *height);
 }
 
 // Lays out one option of the help: its names from the third column, what it does from a fixed column,
@@ -253,18 +328,20 @@ QString OptionHelp(const QString &names, const QString &what)
 
 QString HelpText()
 {
-    QString help =
-        Text(QT_TRANSLATE_NOOP("CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
-                                              "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
-                                              "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
-                                              "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
+    QString help = Text(QT_TRANSLATE_NOOP(
+        "CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
+                       "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
     const char *const paragraphs[] = {
         QT_TRANSLATE_NOOP("CommandLine", "Tovrila: выбор цветов ткани купола-крыла."),
         QT_TRANSLATE_NOOP(
             "CommandLine",
             "Без параметров открывает главное окно, а в нём ФАЙЛ рисунка купола, если он указан."),
         QT_TRANSLATE_NOOP("CommandLine",
-                          "С --print-pdf или --export-png делает файлы каждого ФАЙЛА без окна и завершается: "
+                          "С --print-pdf, --export-png или --export-view делает файлы каждого ФАЙЛА без окна "
+                          "и завершается: "
                           "с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет "
                           "(каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной "
                           "строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по "
@@ -293,8 +370,20 @@ QString HelpText()
              "задана, иначе английский")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --print-pdf=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --with-picture"),
+         QT_TRANSLATE_NOOP("CommandLine", "добавить к бланку заказа вторую страницу: рисунок купола в цвете, "
+                                          "снизу и сверху в полёте")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --export-png=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать изображение каждого рисунка в файл PNG")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --export-view=ВЫХОД"),
+         QT_TRANSLATE_NOOP("CommandLine", "записать купол в полёте каждого рисунка в файл PNG, как его "
+                                          "записывает «Экспорт вида...» окна «Купол в полёте»")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --view=ВИД"),
+         QT_TRANSLATE_NOOP("CommandLine", "вид купола в полёте: below (снизу), front (спереди), side "
+                                          "(сбоку), above (сверху) или behind (сзади)")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --vision=ЗРЕНИЕ"),
+         QT_TRANSLATE_NOOP("CommandLine", "как его видят: normal (обычное зрение, по умолчанию), "
+                                          "protanopia, deuteranopia или tritanopia")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --scale=N"),
          QT_TRANSLATE_NOOP("CommandLine",
                            "пикселей изображения на пиксель окна, от 1 до 16 (по умолчанию 4)")},
@@ -307,7 +396,9 @@ QString HelpText()
         {QT_TRANSLATE_NOOP("CommandLine", "    --thumbnail"),
          QT_TRANSLATE_NOOP("CommandLine", "записать миниатюру ФАЙЛА")},
         {QT_TRANSLATE_NOOP("CommandLine", "-s, --size=РАЗМЕР"),
-         QT_TRANSLATE_NOOP("CommandLine", "длина большей стороны миниатюры в пикселях, от 1 до 4096")},
+         QT_TRANSLATE_NOOP("CommandLine", "длина большей стороны миниатюры в пикселях, от 1 до 4096; с "
+                                          "--export-view — ШИРИНАxВЫСОТА вида, каждая от 1 до 4096 (по "
+                                          "умолчанию 1600x900)")},
     };
     for (const auto &option : options)
         help += OptionHelp(Text(option.names), Text(option.what));
@@ -359,6 +450,12 @@ QString RefusalText(const BatchRefusal &refusal)
                             "tovrila: %1 — файл рисунка, а бланк заказа никогда не записывается "
                             "поверх рисунка (имя выходного файла ставится сразу после --print-pdf)"))
                 .arg(Name(refusal.file));
+        if (refusal.view)
+            return Text(QT_TRANSLATE_NOOP(
+                            "CommandLine",
+                            "tovrila: %1 — файл рисунка, а вид никогда не записывается "
+                            "поверх рисунка (имя выходного файла ставится сразу после --export-view)"))
+                .arg(Name(refusal.file));
         return Text(QT_TRANSLATE_NOOP(
                         "CommandLine",
                         "tovrila: %1 — файл рисунка, а изображение никогда не записывается "
@@ -369,6 +466,11 @@ QString RefusalText(const BatchRefusal &refusal)
             return Text(QT_TRANSLATE_NOOP("CommandLine",
                                           "tovrila: %1 — не файл PDF, а бланк заказа записывается только "
                                           "поверх файла PDF или пустого файла"))
+                .arg(Name(refusal.file));
+        if (refusal.view)
+            return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                          "tovrila: %1 — не файл PNG, а вид записывается только "
+                                          "поверх файла PNG или пустого файла"))
                 .arg(Name(refusal.file));
         return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — не файл PNG, а изображение записывается "
                                                      "только поверх файла PNG или пустого файла"))
@@ -407,7 +509,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
     if (parsed.Has(Option::Lang) && !ParseUiLanguage(Bytes(parsed.Value(Option::Lang))))
         return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--lang» "
                                                            "(допустимые аргументы: «ru» и «en»)"))
-                         .arg(Bytes(parsed.Value(Option::Lang))));
+                         .arg(Echo(parsed.Value(Option::Lang))));
     if (parsed.Has(Option::Help))
         return Exit(0, HelpText());
     if (parsed.Has(Option::Version))
@@ -419,13 +521,15 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
     };
 
     CommandLine line;
-    const bool batch = parsed.Has(Option::PrintPdf) || parsed.Has(Option::ExportPng);
+    const bool batch =
+        parsed.Has(Option::PrintPdf) || parsed.Has(Option::ExportPng) || parsed.Has(Option::ExportView);
     if (parsed.Has(Option::Thumbnail)) {
         if (batch)
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail не сочетается с --print-pdf "
                                                       "и --export-png")));
-        for (const Option option : {Option::Scale, Option::Date, Option::Jobs})
+        for (const Option option :
+             {Option::Scale, Option::Date, Option::Jobs, Option::View, Option::Vision, Option::WithPicture})
             if (parsed.Has(option))
                 return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                     "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
@@ -437,7 +541,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: -s принимает целое число от 1 до %1"))
                     .arg(kMaxThumbnailSize));
-        if (parsed.operands.size() != 2)
+        // An empty name is no file to write: the plan would take it for no picture asked for.
+        if (parsed.operands.size() != 2 || parsed.operands[1].empty())
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
                                                       "рисунка и файл миниатюры")));
@@ -459,14 +564,20 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
         line.thumbnailSize = *size;
         return line;
     }
-    if (parsed.Has(Option::Size))
+    if (parsed.Has(Option::Size) && !parsed.Has(Option::ExportView))
         return onlyWith("-s", "--thumbnail");
+    for (const auto &[option, name] :
+         {std::pair(Option::View, "--view"), std::pair(Option::Vision, "--vision")})
+        if (parsed.Has(option) && !parsed.Has(Option::ExportView))
+            return onlyWith(name, "--export-view");
 
     if (!batch) {
         if (parsed.Has(Option::Scale))
             return onlyWith("--scale", "--export-png");
         if (parsed.Has(Option::Date))
             return onlyWith("--date", "--print-pdf");
+        if (parsed.Has(Option::WithPicture))
+            return onlyWith("--with-picture", "--print-pdf");
         if (parsed.Has(Option::Jobs))
             return Wrong(Text(QT_TRANSLATE_NOOP(
                 "CommandLine", "tovrila: --jobs применяется только с --print-pdf или --export-png")));
@@ -512,8 +623,13 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                 "tovrila: --date: времени «%1» нет в местном часовом поясе: "
                                                 "часы переводятся через него"))
-                             .arg(Bytes(parsed.Value(Option::Date))));
+                             .arg(Echo(parsed.Value(Option::Date))));
         }
+    }
+    if (parsed.Has(Option::WithPicture)) {
+        if (!parsed.Has(Option::PrintPdf))
+            return onlyWith("--with-picture", "--print-pdf");
+        line.withPicture = true;
     }
     if (parsed.Has(Option::Jobs)) {
         const std::optional<int> processes = Count(parsed.Value(Option::Jobs), kMaxProcesses);
@@ -524,8 +640,41 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
         line.processes = *processes;
     }
 
+    if (parsed.Has(Option::ExportView)) {
+        if (!parsed.Has(Option::View))
+            return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --export-view требует --view=ВИД")));
+        const std::optional<FlightView> view = WordOf(kViewWords, parsed.Value(Option::View));
+        if (!view)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--view» "
+                                                      "(допустимые аргументы: %2)"))
+                    .arg(Echo(parsed.Value(Option::View)), WordList(kViewWords)));
+        line.view = *view;
+        if (parsed.Has(Option::Vision)) {
+            const std::optional<Vision> vision = WordOf(kVisionWords, parsed.Value(Option::Vision));
+            if (!vision)
+                return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                                    "tovrila: недопустимый аргумент «%1» для «--vision» "
+                                                    "(допустимые аргументы: %2)"))
+                                 .arg(Echo(parsed.Value(Option::Vision)), WordList(kVisionWords)));
+            line.vision = *vision;
+        }
+        if (parsed.Has(Option::Size)) {
+            const std::optional<std::pair<int, int>> size =
+                Dimensions(parsed.Value(Option::Size), kMaxViewSide);
+            if (!size)
+                return Wrong(
+                    Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --size принимает ШИРИНАxВЫСОТА, "
+                                                          "целые числа от 1 до %1, например 1600x900"))
+                        .arg(kMaxViewSide));
+            line.viewWidth = size->first;
+            line.viewHeight = size->second;
+        }
+    }
+
     for (const auto &[option, name] :
-         {std::pair(Option::PrintPdf, "--print-pdf"), std::pair(Option::ExportPng, "--export-png")})
+         {std::pair(Option::PrintPdf, "--print-pdf"), std::pair(Option::ExportPng, "--export-png"),
+          std::pair(Option::ExportView, "--export-view")})
         if (parsed.Has(option) && parsed.Value(option).empty())
             return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 требует имя файла или папки"))
                              .arg(QLatin1String(name)));
@@ -535,6 +684,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
         request.form = Output(parsed.Value(Option::PrintPdf));
     if (parsed.Has(Option::ExportPng))
         request.picture = Output(parsed.Value(Option::ExportPng));
+    if (parsed.Has(Option::ExportView))
+        request.view = Output(parsed.Value(Option::ExportView));
     request.designs = parsed.operands;
     BatchPlan plan = PlanBatch(request);
     if (plan.refusal)

@@ -47,7 +47,7 @@ private slots:
             << QList<QByteArray>{"--print-pdf"}
             << QStringLiteral("tovrila: для параметра «--print-pdf» требуется аргумент");
         QTest::newRow("an abbreviation with a missing value")
-            << QList<QByteArray>{"--exp"}
+            << QList<QByteArray>{"--export-p"}
             << QStringLiteral("tovrila: для параметра «--export-png» требуется аргумент");
         QTest::newRow("a value for a flag")
             << QList<QByteArray>{"--help=yes"}
@@ -99,6 +99,10 @@ private slots:
             << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt"}
             << QStringLiteral(
                    "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
+        QTest::newRow("a thumbnail of no name")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt", ""}
+            << QStringLiteral(
+                   "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
         QTest::newRow("a thumbnail of another machine")
             << QList<QByteArray>{"--thumbnail", "-s", "128", "file://far/a.txt", "a.png"}
             << QStringLiteral("tovrila: file://far/a.txt — не файл этого компьютера");
@@ -116,8 +120,62 @@ private slots:
             << QStringLiteral(
                    "tovrila: файлам нескольких рисунков нужна папка, а one.pdf — не папка (допишите в "
                    "конце /)");
+        // What the line echoes of an option or a value is quoted as a file's name is, so the refusal
+        // stays one line whatever it holds.
+        QTest::newRow("a line break in an unknown option")
+            << QList<QByteArray>{"--a\nb"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--a'$'\\n''b'»");
+        QTest::newRow("a tab in an unknown option with a value")
+            << QList<QByteArray>{"--bogus=a\tb"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--bogus=a'$'\\t''b'»");
+        QTest::newRow("an escape in an unknown option")
+            << QList<QByteArray>{"--\x1b[31m"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--'$'\\033''[31m'»");
+        QTest::newRow("bytes of no UTF-8 in an unknown option")
+            << QList<QByteArray>{"--\xc0x"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--'$'\\300''x'»");
+        QTest::newRow("a line separator in an unknown option")
+            << QList<QByteArray>{"--a\xe2\x80\xa8"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--a'$'\\342\\200\\250'»");
+        QTest::newRow("a line break as a short option")
+            << QList<QByteArray>{"-h\n"} << QStringLiteral("tovrila: неверный ключ — «$'\\n'»");
+        QTest::newRow("a byte of no UTF-8 as a short option")
+            << QList<QByteArray>{"-\xd0\xb6"} << QStringLiteral("tovrila: неверный ключ — «$'\\320'»");
+        QTest::newRow("a line break in a language")
+            << QList<QByteArray>{"--lang=e\nn"}
+            << QStringLiteral("tovrila: недопустимый аргумент «'e'$'\\n''n'» для «--lang» (допустимые "
+                              "аргументы: «ru» и «en»)");
+        QTest::newRow("bytes of no UTF-8 in a language")
+            << QList<QByteArray>{"--lang", "\xff"}
+            << QStringLiteral("tovrila: недопустимый аргумент «$'\\377'» для «--lang» (допустимые "
+                              "аргументы: «ru» и «en»)");
+        QTest::newRow("a line break in a view")
+            << QList<QByteArray>{"--export-view=v.png", "--view=be\nlow", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «'be'$'\\n''low'» для «--view» (допустимые "
+                              "аргументы: «below», «front», «side», «above», «behind»)");
+        QTest::newRow("an escape in a vision")
+            << QList<QByteArray>{"--export-view=v.png", "--view=below", "--vision=\x1b", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «$'\\033'» для «--vision» (допустимые "
+                              "аргументы: «normal», «protanopia», «deuteranopia», «tritanopia»)");
+        QTest::newRow("a printable value is echoed as it is")
+            << QList<QByteArray>{"--lang", "de DE"}
+            << QStringLiteral("tovrila: недопустимый аргумент «de DE» для «--lang» (допустимые "
+                              "аргументы: «ru» и «en»)");
         QTest::newRow("one design twice") << QList<QByteArray>{"--print-pdf", "out/", "\xc0.txt", "\xc0.txt"}
                                           << QStringLiteral("tovrila: $'\\300''.txt' указан дважды");
+        QTest::newRow("the picture page for the window")
+            << QList<QByteArray>{"--with-picture", "a.txt"}
+            << QStringLiteral("tovrila: --with-picture применяется только с --print-pdf");
+        QTest::newRow("the picture page without a form")
+            << QList<QByteArray>{"--export-png", "a.png", "--with-picture", "a.txt"}
+            << QStringLiteral("tovrila: --with-picture применяется только с --print-pdf");
+        QTest::newRow("the picture page of a thumbnail")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "--with-picture", "a.txt", "a.png"}
+            << QStringLiteral(
+                   "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
+        QTest::newRow("a value for the picture page")
+            << QList<QByteArray>{"--print-pdf", "a.pdf", "--with-picture=yes", "a.txt"}
+            << QStringLiteral("tovrila: для параметра «--with-picture» нельзя использовать аргумент");
     }
     void refusesInOneLine()
     {
@@ -150,8 +208,8 @@ private slots:
 
     void readsOptionsTheGnuWay()
     {
-        const CommandLine abbreviated = Parse({"--print", "forms/", "--exp=pictures/", "--sc", "2", "-j3",
-                                               "--", "-wing.txt", "\xc0\xed\xe8.txt"});
+        const CommandLine abbreviated = Parse({"--print", "forms/", "--export-p=pictures/", "--sc", "2",
+                                               "-j3", "--", "-wing.txt", "\xc0\xed\xe8.txt"});
         QCOMPARE(abbreviated.action, CommandLine::Action::Batch);
         QCOMPARE(abbreviated.scale, 2);
         QCOMPARE(abbreviated.processes, 3);
@@ -167,6 +225,8 @@ private slots:
         QCOMPARE(defaults.scale, 4);
         QVERIFY(defaults.folders.empty());
         QVERIFY(!defaults.date);
+        QVERIFY(!defaults.withPicture);
+        QVERIFY(Parse({"--print-pdf=one.pdf", "--with", "a.txt"}).withPicture);
 
         const CommandLine window = Parse({"-style", "fusion", "\xc0\xed\xe8.txt"});
         QCOMPARE(window.action, CommandLine::Action::Run);
@@ -186,6 +246,109 @@ private slots:
         QCOMPARE(Parse({"--thumbnail", "--size=128", "a.txt", "a.png"}).thumbnailSize, 128);
     }
 
+    // --export-view's words and size, each view and vision by its word; the view's file is a third output
+    // of each design, beside the form and the picture, without a display.
+    void readsAView_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("vision");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("below, by default normal and 1600x900")
+            << QList<QByteArray>{"--export-view", "v.png", "--view", "below", "a.txt"}
+            << int(FlightView::Below) << int(Vision::Normal) << QSize(1600, 900);
+        QTest::newRow("front, protanopia")
+            << QList<QByteArray>{"--export-view=v.png", "--view=front", "--vision=protanopia", "a.txt"}
+            << int(FlightView::Front) << int(Vision::Protanopia) << QSize(1600, 900);
+        QTest::newRow("side, deuteranopia, a size")
+            << QList<QByteArray>{"--export-view=v.png", "--view=side", "--vision=deuteranopia",
+                                 "--size=640x480", "a.txt"}
+            << int(FlightView::Side) << int(Vision::Deuteranopia) << QSize(640, 480);
+        QTest::newRow("above, tritanopia, -s")
+            << QList<QByteArray>{"--export-view=v.png", "--view=above", "--vision=tritanopia", "-s1x4096",
+                                 "a.txt"}
+            << int(FlightView::Above) << int(Vision::Tritanopia) << QSize(1, 4096);
+        QTest::newRow("behind, abbreviated")
+            << QList<QByteArray>{"--export-v=v.png", "--vie=behind", "--vis", "normal", "a.txt"}
+            << int(FlightView::Behind) << int(Vision::Normal) << QSize(1600, 900);
+    }
+
+    void readsAView()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, view);
+        QFETCH(int, vision);
+        QFETCH(QSize, size);
+        const CommandLine line = Parse(arguments, false);
+        QCOMPARE(line.action, CommandLine::Action::Batch);
+        QCOMPARE(int(line.view), view);
+        QCOMPARE(int(line.vision), vision);
+        QCOMPARE(QSize(line.viewWidth, line.viewHeight), size);
+        QCOMPARE(line.jobs.size(), std::size_t(1));
+        QCOMPARE(line.jobs[0].view, std::string("v.png"));
+        QVERIFY(line.jobs[0].picture.empty());
+        QVERIFY(line.jobs[0].form.empty());
+
+        const CommandLine folders = Parse(
+            {"--export-view=views/", "--view=side", "--export-png=pictures/", "a/wing.txt", "b/arc.txt"});
+        QCOMPARE(folders.folders, (std::vector<std::string>{"pictures/", "views/"}));
+        QCOMPARE(folders.jobs.size(), std::size_t(2));
+        QCOMPARE(folders.jobs[1].view, std::string("views/arc.png"));
+        QCOMPARE(folders.jobs[1].picture, std::string("pictures/arc.png"));
+    }
+
+    void refusesAWrongView_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no view") << QList<QByteArray>{"--export-view=v.png", "a.txt"}
+                                 << QStringLiteral("tovrila: --export-view требует --view=ВИД");
+        QTest::newRow("a view it does not know")
+            << QList<QByteArray>{"--export-view=v.png", "--view=up", "a.txt"}
+            << QStringLiteral(
+                   "tovrila: недопустимый аргумент «up» для «--view» (допустимые аргументы: «below», "
+                   "«front», «side», «above», «behind»)");
+        QTest::newRow("a vision it does not know")
+            << QList<QByteArray>{"--export-view=v.png", "--view=side", "--vision=Protanopia", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «Protanopia» для «--vision» (допустимые "
+                              "аргументы: «normal», «protanopia», «deuteranopia», «tritanopia»)");
+        const QString size = QStringLiteral(
+            "tovrila: --size принимает ШИРИНАxВЫСОТА, целые числа от 1 до 4096, например 1600x900");
+        for (const char *wrong : {"800", "800x", "x450", "0x450", "4097x10", "800X450", "800x450x2", "-8x4"})
+            QTest::newRow(wrong) << QList<QByteArray>{"--export-view=v.png", "--view=side",
+                                                      QByteArray("--size=") + wrong, "a.txt"}
+                                 << size;
+        QTest::newRow("a view without its export")
+            << QList<QByteArray>{"--export-png=p.png", "--view=side", "a.txt"}
+            << QStringLiteral("tovrila: --view применяется только с --export-view");
+        QTest::newRow("a vision without its export")
+            << QList<QByteArray>{"--vision=tritanopia", "a.txt"}
+            << QStringLiteral("tovrila: --vision применяется только с --export-view");
+        QTest::newRow("a size with the picture only")
+            << QList<QByteArray>{"--export-png=p.png", "--size=10x10", "a.txt"}
+            << QStringLiteral("tovrila: -s применяется только с --thumbnail");
+        QTest::newRow("no file name") << QList<QByteArray>{"--export-view=", "--view=side", "a.txt"}
+                                      << QStringLiteral("tovrila: --export-view требует имя файла или папки");
+        QTest::newRow("the view over the picture")
+            << QList<QByteArray>{"--export-view=x.png", "--view=side", "--export-png=x.png", "a.txt"}
+            << QStringLiteral("tovrila: x.png был бы записан дважды (как x.png)");
+        QTest::newRow("the view of several designs to one file")
+            << QList<QByteArray>{"--export-view=x.png", "--view=side", "a.txt", "b.txt"}
+            << QStringLiteral(
+                   "tovrila: файлам нескольких рисунков нужна папка, а x.png — не папка (допишите в "
+                   "конце /)");
+    }
+
+    void refusesAWrongView()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QString, line);
+        const CommandLine parsed = Parse(arguments);
+        QCOMPARE(parsed.action, CommandLine::Action::Exit);
+        QCOMPARE(parsed.status, 2);
+        QCOMPARE(parsed.text, line + QLatin1Char('\n') + kHint);
+    }
+
     void statesTheVersionAndLicence()
     {
         const CommandLine version = Parse({"--version"});
@@ -199,8 +362,9 @@ private slots:
         const CommandLine help = Parse({"-h"});
         QCOMPARE(help.status, 0);
         QVERIFY(help.text.startsWith(QStringLiteral("Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n")));
-        for (const char *option : {"--help", "--version", "--print-pdf=", "--export-png=", "--scale=",
-                                   "--date=", "-j, --jobs=", "--thumbnail", "-s, --size="})
+        for (const char *option :
+             {"--help", "--version", "--print-pdf=", "--export-png=", "--scale=", "--date=", "-j, --jobs=",
+              "--thumbnail", "-s, --size=", "--export-view=", "--view=", "--vision="})
             QVERIFY2(help.text.contains(QLatin1String(option)), option);
         for (const QString &line : help.text.split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 80, qPrintable(line));
@@ -211,16 +375,20 @@ private slots:
     {
         QTest::addColumn<UiLanguage>("language");
         QTest::addColumn<QStringList>("synopsis");
-        QTest::newRow("Russian") << UiLanguage::Russian
-                                 << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
-                                                "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
-                                                "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
-                                                "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
+        QTest::newRow("Russian")
+            << UiLanguage::Russian
+            << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
+                           "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
         QTest::newRow("English") << UiLanguage::English
-                                 << QStringList{"Usage: tovrila [OPTION]... [FILE]",
-                                                "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
-                                                "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
-                                                "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
+                                 << QStringList{
+                                        "Usage: tovrila [OPTION]... [FILE]",
+                                        "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
+                                        "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
+                                        "  or:  tovrila --export-view=OUTPUT --view=VIEW [OPTION]... FILE...",
+                                        "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
     }
     void theSynopsisShowsEachOutputAlone()
     {
@@ -231,7 +399,7 @@ private slots:
         const CommandLine help = Parse({"--help"});
         LoadUiTranslations(UiLanguage::Russian);
         InstallUiTranslations();
-        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 4), synopsis);
+        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 5), synopsis);
     }
 
     // The help says how the language is chosen without --lang, in words a user can check against the

@@ -27,11 +27,14 @@ const QStringList kRussian = {
     "item &Печать...",
     "item &Экспорт рисунка...",
     "item П&редварительный просмотр...",
+    "item Отправить &изготовителю...",
     "item &Выход",
     "menu &Правка",
     "item &Отменить",
     "item &Повторить",
     "item &Зеркальная раскраска",
+    "menu &Вид",
+    "item &Купол в полёте",
     "menu По&мощь",
     "item &Цвета",
     "item &О программе",
@@ -64,11 +67,14 @@ const QStringList kEnglish = {
     "item &Print...",
     "item &Export picture...",
     "item Print pre&view...",
+    "item Send to the &maker...",
     "item E&xit",
     "menu &Edit",
     "item &Undo",
     "item &Redo",
     "item &Mirror colouring",
+    "menu &View",
+    "item &Canopy in Flight",
     "menu &Help",
     "item &Colours",
     "item &About Tovrila",
@@ -199,8 +205,8 @@ private slots:
     {
         QTest::addColumn<UiLanguage>("language");
         QTest::addColumn<QString>("titleLetters");
-        QTest::newRow("Russian") << UiLanguage::Russian << QStringLiteral("ФПМ");
-        QTest::newRow("English") << UiLanguage::English << QStringLiteral("FEH");
+        QTest::newRow("Russian") << UiLanguage::Russian << QStringLiteral("ФПВМ");
+        QTest::newRow("English") << UiLanguage::English << QStringLiteral("FEVH");
     }
     void everyMenuItemHasAMnemonicOfItsOwn()
     {
