@@ -12,15 +12,20 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <istream>
 #include <memory>
+#include <new>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -202,40 +207,76 @@ int WriteWhole(const DiskCalls &calls, int fd, std::string_view bytes, bool read
 // of this user with no other name, of a process this one does not see running, whose lock is free. A
 // link, a folder, a file another name shares or another user's file is never removed, nor one whose
 // lock a save holds, whoever's and wherever it runs. Closes `folder`.
+//
+// The names are read in large blocks straight from the system, and only a name of the temporaries'
+// form is looked at further: in a folder of 100,000 designs that is none of them, so the sweep costs
+// the folder's reading alone.
 void SweepFolder(int folder, const DiskCalls &calls, int self, uid_t user)
 {
-    DIR *entries = ::fdopendir(folder);
-    if (!entries) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[kBlock]);
+    if (!block) {
         ::close(folder);
         return;
     }
-    while (const dirent *entry = ::readdir(entries)) {
-        const int owner = TemporaryOwner(entry->d_name);
-        if (owner == 0 || owner == self)
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, folder, block.get(), kBlock);
+        if (got < 0 && errno == EINTR)
             continue;
-        struct stat file {
-        };
-        if (::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
-            file.st_uid != user || file.st_nlink != 1)
-            continue;
-        // A process of that pid is seen running: it may be a run that saves there, of a version that took
-        // no lock. One not seen may still be running where this process cannot see it.
-        if (!calls.processGone(owner))
-            continue;
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        // An exclusive lock on a network file system needs a file open for writing.
-        int fd = calls.openat(folder, entry->d_name, O_WRONLY | flags, 0);
-        if (fd < 0 && errno == EACCES)
-            fd = calls.openat(folder, entry->d_name, O_RDONLY | flags, 0);
-        if (fd < 0)
-            continue;
-        // Held by the lock, the name stays the open file until it is removed: a save renames its
-        // temporary only while it holds the lock.
-        if (calls.lock(fd) == 0 && NamesFile(folder, entry->d_name, fd))
-            calls.unlinkat(folder, entry->d_name);
-        calls.close(fd);
+        if (got <= 0)
+            break;
+        for (long at = 0; at < got;) {
+            dirent64 entry;
+            // The records are packed at 8-byte steps; their fixed part is copied out, the name read in place.
+            std::memcpy(&entry, block.get() + at, offsetof(dirent64, d_name));
+            const char *name = block.get() + at + offsetof(dirent64, d_name);
+            at += entry.d_reclen;
+            const int owner = TemporaryOwner(name);
+            if (owner == 0 || owner == self)
+                continue;
+            struct stat file {
+            };
+            if (::fstatat(folder, name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
+                file.st_uid != user || file.st_nlink != 1)
+                continue;
+            // A process of that pid is seen running: it may be a run that saves there, of a version that
+            // took no lock. One not seen may still be running where this process cannot see it.
+            if (!calls.processGone(owner))
+                continue;
+            const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+            // An exclusive lock on a network file system needs a file open for writing.
+            int fd = calls.openat(folder, name, O_WRONLY | flags, 0);
+            if (fd < 0 && errno == EACCES)
+                fd = calls.openat(folder, name, O_RDONLY | flags, 0);
+            if (fd < 0)
+                continue;
+            // Held by the lock, the name stays the open file until it is removed: a save renames its
+            // temporary only while it holds the lock.
+            if (calls.lock(fd) == 0 && NamesFile(folder, name, fd))
+                calls.unlinkat(folder, name);
+            calls.close(fd);
+        }
     }
-    ::closedir(entries);
+    ::close(folder);
+}
+
+struct SweepJob {
+    int folder;
+    DiskCalls calls;
+    int self;
+    uid_t user;
+};
+
+void *RunSweep(void *job)
+{
+    const std::unique_ptr<SweepJob> sweep(static_cast<SweepJob *>(job));
+    // Only on a processor that has nothing else to do: a large folder's reading never takes a processor
+    // from the save that started it, nor from the window after it. (Set here: a new thread cannot be
+    // made with this policy.)
+    const sched_param lowest{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &lowest);
+    SweepFolder(sweep->folder, sweep->calls, sweep->self, sweep->user);
+    return nullptr;
 }
 
 } // namespace
@@ -259,8 +300,12 @@ DesignDisk::~DesignDisk()
 
 void DesignDisk::FinishSweeps()
 {
-    for (std::thread &sweep : sweeps)
-        sweep.join();
+    // Now waited for, a sweep no longer yields to everything else.
+    const sched_param normal{};
+    for (const pthread_t sweep : sweeps) {
+        ::pthread_setschedparam(sweep, SCHED_OTHER, &normal);
+        ::pthread_join(sweep, nullptr);
+    }
     sweeps.clear();
 }
 
@@ -482,12 +527,13 @@ void DesignDisk::SweepLater(int folder)
     const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return;
-    const int self = ::getpid();
-    const uid_t user = ::geteuid();
-    try {
-        sweeps.emplace_back(SweepFolder, copy, calls, self, user);
-    } catch (const std::system_error &) {
-        SweepFolder(copy, calls, self, user);
+    auto job = std::make_unique<SweepJob>(SweepJob{copy, calls, ::getpid(), ::geteuid()});
+    pthread_t sweep;
+    if (::pthread_create(&sweep, nullptr, RunSweep, job.get()) == 0) {
+        job.release();
+        sweeps.push_back(sweep);
+    } else {
+        RunSweep(job.release());
     }
 }
 

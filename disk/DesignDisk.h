@@ -6,12 +6,12 @@
 #include "order/OrderDetails.h"
 
 #include <cstdint>
+#include <pthread.h>
 #include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,9 +43,10 @@ private:
 // The program's files on disk: every file it writes (a design, a form, a picture) replaces the old one
 // only once the whole new one is on the disk, and a design is read with a limit. Each call returns
 // nothing when it succeeded, else the reason for the error box. One object serves a whole run: after
-// its first write into a folder it looks there once for the leftovers of killed saves, on a thread of
-// its own so the save does not wait for a large folder to be read (on this thread when the system
-// gives no thread); it waits for those looks when it is destroyed.
+// its first write into a folder it looks there once for the leftovers of killed saves, once the save is
+// done, on a thread of its own that runs only on an otherwise idle processor, so neither the save nor
+// what follows it waits for a large folder to be read (on this thread when the system gives no thread);
+// it waits for those looks when it is destroyed.
 //
 // Each save's temporary is locked (flock) from the moment it can be seen until its rename, and the look
 // for leftovers removes only a temporary whose lock it takes at once: the pid in the name is a hint
@@ -109,5 +110,5 @@ private:
     DiskCalls calls;
     // The folders, by device and inode, already searched for leftovers in this run.
     std::set<std::pair<dev_t, ino_t>> swept;
-    std::vector<std::thread> sweeps;
+    std::vector<pthread_t> sweeps;
 };

@@ -28,31 +28,38 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
 
     // Outside is every pixel that is not black and that a path from the edge of the area reaches through
     // pixels that are not black, stepping across and down only, as the fills of the canopy never pass
-    // between two diagonally touching outline pixels.
-    std::vector<bool> outside(static_cast<std::size_t>(kDrawAreaWidth) * kDrawAreaHeight, false);
+    // between two diagonally touching outline pixels. Filled a run of a row at a time: a seed grows to
+    // the whole run it lies in, and each run of open pixels above and below it becomes one seed.
+    std::vector<std::uint8_t> outside(static_cast<std::size_t>(kDrawAreaWidth) * kDrawAreaHeight, 0);
+    const auto open = [&](int x, int y) { return !outside[at(x, y)] && !IsBlack(word(x, y)); };
     std::vector<std::pair<int, int>> pending;
-    const auto reach = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= kDrawAreaWidth || y >= kDrawAreaHeight || outside[at(x, y)] ||
-            IsBlack(word(x, y)))
+    const auto seedRuns = [&](int from, int to, int y) {
+        if (y < 0 || y >= kDrawAreaHeight)
             return;
-        outside[at(x, y)] = true;
-        pending.emplace_back(x, y);
+        for (int x = from; x <= to; ++x)
+            if (open(x, y) && (x == from || !open(x - 1, y)))
+                pending.emplace_back(x, y);
     };
-    for (int x = 0; x < kDrawAreaWidth; ++x) {
-        reach(x, 0);
-        reach(x, kDrawAreaHeight - 1);
-    }
+    seedRuns(0, kDrawAreaWidth - 1, 0);
+    seedRuns(0, kDrawAreaWidth - 1, kDrawAreaHeight - 1);
     for (int y = 0; y < kDrawAreaHeight; ++y) {
-        reach(0, y);
-        reach(kDrawAreaWidth - 1, y);
+        seedRuns(0, 0, y);
+        seedRuns(kDrawAreaWidth - 1, kDrawAreaWidth - 1, y);
     }
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
-        reach(x - 1, y);
-        reach(x + 1, y);
-        reach(x, y - 1);
-        reach(x, y + 1);
+        if (!open(x, y))
+            continue;
+        int from = x, to = x;
+        while (from > 0 && open(from - 1, y))
+            --from;
+        while (to < kDrawAreaWidth - 1 && open(to + 1, y))
+            ++to;
+        std::fill(outside.begin() + static_cast<std::ptrdiff_t>(at(from, y)),
+                  outside.begin() + static_cast<std::ptrdiff_t>(at(to, y)) + 1, std::uint8_t{1});
+        seedRuns(from, to, y - 1);
+        seedRuns(from, to, y + 1);
     }
 
     int left = kDrawAreaWidth, top = kDrawAreaHeight, right = -1, bottom = -1;

@@ -1,6 +1,8 @@
 #include "engine/CanopyView.h"
 #include "picture/DesignPicture.h"
+#include "support/ReferenceFill.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -101,6 +103,75 @@ TEST(CanopyCutout, AnOpenOutlineLetsTheOutsideIn)
     EXPECT_EQ(cutout.top, 20);
     EXPECT_EQ(At(cutout, 2, 2), 0xFFFFFFFFu);
     EXPECT_EQ(At(cutout, 41, 11), kRed);
+}
+
+// The outside filled the plain way, pixel by pixel from a ring around the area, and cropped as the
+// cutout is: what the cutout must be.
+CanopyCutout ReferenceCutout(const RasterSurface &window)
+{
+    constexpr COLORREF kMark = MakeColour(1, 2, 3);
+    RasterSurface area(kDrawAreaWidth + 2, kDrawAreaHeight + 2);
+    area.FillRect({0, 0, area.Width(), area.Height()}, kGrey);
+    for (int y = 0; y < kDrawAreaHeight; ++y)
+        for (int x = 0; x < kDrawAreaWidth; ++x)
+            area.SetPixel(x + 1, y + 1, window.GetPixel(kDrawAreaLeft + x, kDrawAreaTop + y));
+    ReferenceFill(area, 0, 0, kBlack, kMark);
+    int left = area.Width(), top = area.Height(), right = -1, bottom = -1;
+    for (int y = 1; y <= kDrawAreaHeight; ++y)
+        for (int x = 1; x <= kDrawAreaWidth; ++x)
+            if (area.GetPixel(x, y) != kMark) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    CanopyCutout cutout;
+    cutout.width = right - left + 1;
+    cutout.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const COLORREF colour = area.GetPixel(x, y);
+            cutout.pixels.push_back(colour == kMark ? 0u
+                                                    : 0xFF000000u | (std::uint32_t(RedOf(colour)) << 16) |
+                                                          (std::uint32_t(GreenOf(colour)) << 8) |
+                                                          std::uint32_t(BlueOf(colour)));
+        }
+    return cutout;
+}
+
+// The outside reaches a pocket only by a way that turns up and down again, runs above and below every
+// run it fills: a comb of teeth hanging from the top and rising from the bottom, and a spiral.
+TEST(CanopyCutout, TheOutsideFollowsEveryTurnAsThePlainFillDoes)
+{
+    RasterSurface surface = Window();
+    const auto line = [&](int x0, int y0, int x1, int y1) {
+        surface.FillRect(
+            {kDrawAreaLeft + x0, kDrawAreaTop + y0, kDrawAreaLeft + x1 + 1, kDrawAreaTop + y1 + 1}, kBlack);
+    };
+    // The comb: a closed box whose teeth leave a serpentine way inside, opened at one corner.
+    line(10, 10, 90, 10);
+    line(10, 60, 90, 60);
+    line(10, 10, 10, 60);
+    line(90, 10, 90, 60);
+    for (int x = 20; x < 90; x += 10)
+        line(x, (x / 10) % 2 ? 10 : 15, x, (x / 10) % 2 ? 55 : 60);
+    surface.SetPixel(kDrawAreaLeft + 10, kDrawAreaTop + 11, kGrey);
+    // The spiral, closed at its centre around a red panel.
+    line(120, 10, 200, 10);
+    line(200, 10, 200, 90);
+    line(130, 90, 200, 90);
+    line(130, 20, 130, 90);
+    line(130, 20, 190, 20);
+    line(190, 20, 190, 80);
+    line(140, 80, 190, 80);
+    line(140, 30, 140, 80);
+    Outline(surface, 150, 40, 170, 60, kRed);
+    const CanopyCutout cutout = CutOutCanopy(surface);
+    const CanopyCutout expected = ReferenceCutout(surface);
+    ASSERT_EQ(cutout.width, expected.width);
+    ASSERT_EQ(cutout.height, expected.height);
+    EXPECT_EQ(cutout.pixels, expected.pixels);
+    // The comb's way is outside right to its far end; the spiral's panel is not.
+    EXPECT_EQ(At(cutout, 85 - 10, 30 - 10), 0xFFFFFFFFu);
+    EXPECT_EQ(At(cutout, 160 - 10, 50 - 10), kRed);
 }
 
 TEST(CanopyCutout, NothingWithoutAnOutlineOrAnArea)
