@@ -66,3 +66,11 @@ std::string BatchPrinter::WritePicture(const std::string &path)
                                               : WriteDesignPicture(disk, path, *design, pictureScale);
     return FileErrorText(error).toStdString();
 }
+
+std::vector<BatchShell::OutputFailure> BatchPrinter::FinishOutputs()
+{
+    std::vector<OutputFailure> failures;
+    for (const DesignDisk::HeldFailure &failure : disk.FinishHeldReplaces())
+        failures.push_back({failure.path, FileErrorText(failure.reason).toStdString()});
+    return failures;
+}
