@@ -28,15 +28,17 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
 
     // Outside is every pixel that is not black and that a path from the edge of the area reaches through
     // pixels that are not black, stepping across and down only, as the fills of the canopy never pass
-    // between two diagonally touching outline pixels.
-    std::vector<bool> outside(static_cast<std::size_t>(kDrawAreaWidth) * kDrawAreaHeight, false);
-    std::vector<std::pair<int, int>> pending;
+    // between two diagonally touching outline pixels. A byte a pixel and a stack of offsets: the walk
+    // touches every pixel of the area, so its steps are kept cheap.
+    std::vector<std::uint8_t> outside(static_cast<std::size_t>(kDrawAreaWidth) * kDrawAreaHeight, 0);
+    std::vector<std::size_t> pending;
+    pending.reserve(outside.size() / 4);
     const auto reach = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= kDrawAreaWidth || y >= kDrawAreaHeight || outside[at(x, y)] ||
-            IsBlack(word(x, y)))
+        const std::size_t i = at(x, y);
+        if (outside[i] || IsBlack(word(x, y)))
             return;
-        outside[at(x, y)] = true;
-        pending.emplace_back(x, y);
+        outside[i] = 1;
+        pending.push_back(i);
     };
     for (int x = 0; x < kDrawAreaWidth; ++x) {
         reach(x, 0);
@@ -47,23 +49,36 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
         reach(kDrawAreaWidth - 1, y);
     }
     while (!pending.empty()) {
-        const auto [x, y] = pending.back();
+        const std::size_t i = pending.back();
         pending.pop_back();
-        reach(x - 1, y);
-        reach(x + 1, y);
-        reach(x, y - 1);
-        reach(x, y + 1);
+        const int x = static_cast<int>(i % kDrawAreaWidth);
+        const int y = static_cast<int>(i / kDrawAreaWidth);
+        if (x > 0)
+            reach(x - 1, y);
+        if (x + 1 < kDrawAreaWidth)
+            reach(x + 1, y);
+        if (y > 0)
+            reach(x, y - 1);
+        if (y + 1 < kDrawAreaHeight)
+            reach(x, y + 1);
     }
 
     int left = kDrawAreaWidth, top = kDrawAreaHeight, right = -1, bottom = -1;
-    for (int y = 0; y < kDrawAreaHeight; ++y)
-        for (int x = 0; x < kDrawAreaWidth; ++x)
-            if (!outside[at(x, y)]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    for (int y = 0; y < kDrawAreaHeight; ++y) {
+        const std::uint8_t *row = outside.data() + at(0, y);
+        int first = 0;
+        while (first < kDrawAreaWidth && row[first])
+            ++first;
+        if (first == kDrawAreaWidth)
+            continue;
+        int last = kDrawAreaWidth - 1;
+        while (row[last])
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
     if (right < 0)
         return {};
 
