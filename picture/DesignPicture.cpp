@@ -28,39 +28,39 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
 
     // Outside is every pixel that is not black and that a path from the edge of the area reaches through
     // pixels that are not black, stepping across and down only, as the fills of the canopy never pass
-    // between two diagonally touching outline pixels. A byte a pixel and a stack of offsets: the walk
-    // touches every pixel of the area, so its steps are kept cheap.
+    // between two diagonally touching outline pixels. Filled a run of a row at a time, a byte a pixel:
+    // the walk covers most of the area.
     std::vector<std::uint8_t> outside(static_cast<std::size_t>(kDrawAreaWidth) * kDrawAreaHeight, 0);
-    std::vector<std::size_t> pending;
-    pending.reserve(outside.size() / 4);
-    const auto reach = [&](int x, int y) {
-        const std::size_t i = at(x, y);
-        if (outside[i] || IsBlack(word(x, y)))
-            return;
-        outside[i] = 1;
-        pending.push_back(i);
-    };
+    const auto open = [&](int x, int y) { return !outside[at(x, y)] && !IsBlack(word(x, y)); };
+    std::vector<std::pair<int, int>> pending;
     for (int x = 0; x < kDrawAreaWidth; ++x) {
-        reach(x, 0);
-        reach(x, kDrawAreaHeight - 1);
+        pending.emplace_back(x, 0);
+        pending.emplace_back(x, kDrawAreaHeight - 1);
     }
     for (int y = 0; y < kDrawAreaHeight; ++y) {
-        reach(0, y);
-        reach(kDrawAreaWidth - 1, y);
+        pending.emplace_back(0, y);
+        pending.emplace_back(kDrawAreaWidth - 1, y);
     }
     while (!pending.empty()) {
-        const std::size_t i = pending.back();
+        const auto [x, y] = pending.back();
         pending.pop_back();
-        const int x = static_cast<int>(i % kDrawAreaWidth);
-        const int y = static_cast<int>(i / kDrawAreaWidth);
-        if (x > 0)
-            reach(x - 1, y);
-        if (x + 1 < kDrawAreaWidth)
-            reach(x + 1, y);
-        if (y > 0)
-            reach(x, y - 1);
-        if (y + 1 < kDrawAreaHeight)
-            reach(x, y + 1);
+        if (!open(x, y))
+            continue;
+        int first = x, last = x;
+        while (first > 0 && open(first - 1, y))
+            --first;
+        while (last + 1 < kDrawAreaWidth && open(last + 1, y))
+            ++last;
+        std::fill(outside.begin() + static_cast<std::ptrdiff_t>(at(first, y)),
+                  outside.begin() + static_cast<std::ptrdiff_t>(at(last, y)) + 1, 1);
+        // The start of each open run above and below the span is a seed.
+        for (const int next : {y - 1, y + 1}) {
+            if (next < 0 || next >= kDrawAreaHeight)
+                continue;
+            for (int i = first; i <= last; ++i)
+                if (open(i, next) && (i == first || !open(i - 1, next)))
+                    pending.emplace_back(i, next);
+        }
     }
 
     int left = kDrawAreaWidth, top = kDrawAreaHeight, right = -1, bottom = -1;
