@@ -2,7 +2,6 @@
 
 #include "batch/BatchShell.h"
 #include "batch/QuotedFileName.h"
-#include "designfile/DesignFile.h"
 #include "disk/OutputGuard.h"
 #include "disk/SaveTarget.h"
 
