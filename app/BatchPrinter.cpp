@@ -3,10 +3,12 @@
 #include "app/DesignForm.h"
 #include "app/FormPrinter.h"
 #include "disk/FileErrorReason.h"
+#include "engine/CanopySet.h"
 #include "model/CanopyDesign.h"
 #include "order/PdfDate.h"
 #include "picture/BitmapFile.h"
 #include "shell/DesignPictureFile.h"
+#include "shell/FlightPicture.h"
 #include "shell/UserTexts.h"
 
 #include <QFile>
@@ -73,4 +75,15 @@ std::vector<BatchShell::OutputFailure> BatchPrinter::FinishOutputs()
     for (const DesignDisk::HeldFailure &failure : disk.FinishHeldReplaces())
         failures.push_back({failure.path, FileErrorText(failure.reason).toStdString()});
     return failures;
+}
+
+std::string BatchPrinter::WriteView(const std::string &path)
+{
+    const CanopyKind kind = design->ShownKind();
+    std::optional<Wing> &wing = wings[static_cast<std::size_t>(kind)];
+    if (!wing)
+        wing = BuildWing(kind);
+    const QImage picture =
+        FlightViewImage(*wing, *design->Canopies().View(kind), flightView, flightVision, flightSize);
+    return FileErrorText(WriteFlightView(disk, path, *design, picture)).toStdString();
 }

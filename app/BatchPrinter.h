@@ -2,7 +2,13 @@
 
 #include "batch/BatchShell.h"
 #include "disk/DesignDisk.h"
+#include "flight/Camera.h"
+#include "flight/ColourVision.h"
+#include "flight/Wing.h"
 
+#include <QSize>
+
+#include <array>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -24,6 +30,14 @@ public:
     std::string OpenDesign(const std::string &path) override;
     std::string WriteForm(const std::string &path) override;
     std::string WritePicture(const std::string &path) override;
+    std::string WriteView(const std::string &path) override;
+    // The canopy in flight that WriteView writes.
+    void SetView(FlightView view, Vision vision, QSize size)
+    {
+        flightView = view;
+        flightVision = vision;
+        flightSize = size;
+    }
     // From now on the picture is the thumbnail a file manager shows: scaled to fit a square of `size`
     // pixels.
     void MakeThumbnails(int size) { thumbnailSize = size; }
@@ -43,4 +57,9 @@ private:
     bool dateFixed;
     int pictureScale;
     int thumbnailSize = 0;
+    FlightView flightView = FlightView::Below;
+    Vision flightVision = Vision::Normal;
+    QSize flightSize{1600, 900};
+    // Each kind's wing, built for the first view of that kind and kept for the run.
+    std::array<std::optional<Wing>, 2> wings;
 };

@@ -20,6 +20,8 @@ public:
     std::string WritePicture(const std::string &path) override { return printer.WritePicture(path); }
     std::size_t WaitingOutputs() const override { return printer.WaitingOutputs(); }
     std::vector<OutputFailure> FinishOutputs() override { return printer.FinishOutputs(); }
+    std::string WriteView(const std::string &path) override { return printer.WriteView(path); }
+    BatchPrinter &Printer() { return printer; }
 
 private:
     // The application keeps these for its whole life; no option of the command line reaches it.

@@ -43,6 +43,7 @@ bool CMainApp::InitInstance()
     {
         CMainDlg mainDlg(asking);
         mainDlg.SetDisk(disk);
+        mainDlg.SetSettings(&real.Settings());
         AddFileMenuAdditions(mainDlg);
         RecentDesigns recent(real.Settings(), disk);
         AddRecentDesignsMenu(mainDlg, recent);

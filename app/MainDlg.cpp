@@ -179,6 +179,7 @@ void CMainDlg::BuildMenu()
     file->addSeparator();
     SetMenuKeys(*item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit), QKeySequence::Quit);
     BuildEditMenu();
+    BuildViewMenu();
     QMenu *help = menuBar->addMenu(tr("По&мощь"));
     item(help, tr("&Цвета"), kCmdColors, &CMainDlg::OnColors);
     help->addSeparator();

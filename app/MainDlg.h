@@ -16,7 +16,9 @@
 
 class ClientArea;
 class CColorsFrame;
+class FlightWindow;
 class FocusArea;
+class ProgramSettings;
 class QAction;
 class QCheckBox;
 class QMenuBar;
@@ -88,6 +90,14 @@ public:
     // Takes the design of a recovery copy and shows it.
     void RecoverDesign(const RecoveryCopy &copy);
 
+    // Where the flight window keeps its place and size; none keeps nothing.
+    void SetSettings(ProgramSettings *kept) { settings = kept; }
+    // The flight window once «Купол в полёте» first opened it, else none.
+    FlightWindow *Flight() const { return flightWindow; }
+    // Writes a picture of the canopy in flight to a PNG file through the same replace-when-written path
+    // and error box as Export; empty when written, else the reason.
+    QString ExportView(const QString &path, const QImage &picture);
+
 signals:
     // The design or what the window shows of it may have changed: after every command and click.
     void designChanged();
@@ -110,6 +120,8 @@ public slots:
     void OnEditUndo();
     void OnEditRedo();
     void OnMirror();
+    // «Купол в полёте»: shows the flight window, made and its wing built the first time.
+    void OnViewFlight();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -147,6 +159,8 @@ private:
     bool OnClientPointer(QEvent *event);
     // The canopy and the palette as stops of the tab chain after the controls, and F10.
     void BuildFocusAreas();
+    // The «Вид» menu: the canopy in flight.
+    void BuildViewMenu();
 
     UserDialogs &dialogs;
     CCanopyDesign design;
@@ -171,4 +185,7 @@ private:
 
     FocusArea *canopyFocus = nullptr;
     FocusArea *paletteFocus = nullptr;
+
+    ProgramSettings *settings = nullptr;
+    FlightWindow *flightWindow = nullptr;
 };

@@ -39,7 +39,9 @@ int RunBatchLine(const CommandLine &line)
     }
     const int processes = line.processes > 0 ? line.processes : UsableProcessors();
     const auto makeShell = [&line]() -> std::unique_ptr<BatchShell> {
-        return std::make_unique<BatchWorker>(line.date, line.scale);
+        auto worker = std::make_unique<BatchWorker>(line.date, line.scale);
+        worker->Printer().SetView(line.view, line.vision, QSize(line.viewWidth, line.viewHeight));
+        return worker;
     };
     const QString lost =
         UiText("CommandLine", QT_TRANSLATE_NOOP("CommandLine", "процесс, который делал его файлы, "

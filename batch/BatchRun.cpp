@@ -2,6 +2,7 @@
 
 #include "batch/BatchShell.h"
 #include "batch/QuotedFileName.h"
+#include "designfile/DesignFile.h"
 #include "disk/OutputGuard.h"
 #include "disk/SaveTarget.h"
 
@@ -84,19 +85,20 @@ BatchPlan PlanBatch(const BatchRequest &request)
     BatchPlan plan;
     using Reason = BatchRefusal::Reason;
     const auto refuse = [&plan](Reason reason, const std::string &file = {}, const std::string &first = {},
-                                const std::string &second = {}, bool form = false) {
+                                const std::string &second = {}, bool form = false, bool view = false) {
         plan.jobs.clear();
         plan.folders.clear();
-        plan.refusal = {reason, file, first, second, form};
+        plan.refusal = {reason, file, first, second, form, view};
         return plan;
     };
-    if (request.form.path.empty() && request.picture.path.empty())
+    if (request.form.path.empty() && request.picture.path.empty() && request.view.path.empty())
         return refuse(Reason::NothingToMake);
     if (request.designs.empty())
         return refuse(Reason::NoDesign);
-    for (const BatchOutput *output : {&request.form, &request.picture}) {
+    for (const BatchOutput *output : {&request.form, &request.picture, &request.view}) {
         if (!output->path.empty() && !output->isFolder && request.designs.size() > 1)
-            return refuse(Reason::SeveralDesignsToOneFile, output->path, {}, {}, output == &request.form);
+            return refuse(Reason::SeveralDesignsToOneFile, output->path, {}, {}, output == &request.form,
+                          output == &request.view);
     }
 
     // Every file of the call by what it is, not by how it is written: "./a.txt", "$PWD/a.txt" and a
@@ -109,12 +111,14 @@ BatchPlan PlanBatch(const BatchRequest &request)
     }
     std::map<FileIdentity, std::pair<std::string, std::string>> outputs; // -> the output, its design
     for (const std::string &design : request.designs) {
-        BatchJob job{design, {}, {}};
+        BatchJob job{design, {}, {}, {}};
         if (!request.form.path.empty())
             job.form = OutputPath(request.form, design, ".pdf");
         if (!request.picture.path.empty())
             job.picture = OutputPath(request.picture, design, ".png");
-        for (const std::string *file : {&job.form, &job.picture}) {
+        if (!request.view.path.empty())
+            job.view = OutputPath(request.view, design, ".png");
+        for (const std::string *file : {&job.form, &job.picture, &job.view}) {
             if (file->empty())
                 continue;
             const FileIdentity identity = IdentityOf(*file);
@@ -126,21 +130,23 @@ BatchPlan PlanBatch(const BatchRequest &request)
                 return refuse(Reason::WrittenTwice, *file, earlier->second.second, design);
             }
             const bool form = file == &job.form;
+            const bool view = file == &job.view;
             switch (WhatAnOutputReplaces(*file, form ? OutputKind::Pdf : OutputKind::Png)) {
             case OutputOver::Replaceable:
                 break;
             case OutputOver::Design:
-                return refuse(Reason::OverADesign, *file, {}, {}, form);
+                return refuse(Reason::OverADesign, *file, {}, {}, form, view);
             case OutputOver::OtherFile:
-                return refuse(Reason::OverAnotherFile, *file, {}, {}, form);
+                return refuse(Reason::OverAnotherFile, *file, {}, {}, form, view);
             case OutputOver::Unreadable:
-                return refuse(Reason::OverAnUnreadableFile, *file, {}, {}, form);
+                return refuse(Reason::OverAnUnreadableFile, *file, {}, {}, form, view);
             }
         }
         plan.jobs.push_back(std::move(job));
     }
-    for (const BatchOutput *output : {&request.form, &request.picture})
-        if (output->isFolder && (plan.folders.empty() || plan.folders.front() != output->path))
+    for (const BatchOutput *output : {&request.form, &request.picture, &request.view})
+        if (output->isFolder &&
+            std::find(plan.folders.begin(), plan.folders.end(), output->path) == plan.folders.end())
             plan.folders.push_back(output->path);
     return plan;
 }
@@ -189,6 +195,9 @@ int RunJob(const BatchJob &job, BatchShell &shell, std::ostream &errors)
     if (!job.picture.empty())
         if (const std::string error = shell.WritePicture(job.picture); !error.empty())
             report(QuotedFileName(job.picture) + ": " + error);
+    if (!job.view.empty())
+        if (const std::string error = shell.WriteView(job.view); !error.empty())
+            report(QuotedFileName(job.view) + ": " + error);
     return status;
 }
 
@@ -241,7 +250,7 @@ void FinishJobs(const std::vector<BatchJob> &jobs, BatchShell &shell, std::vecto
     for (const BatchShell::OutputFailure &failure : shell.FinishOutputs())
         for (DoneJob &job : done) {
             const BatchJob &made = jobs[job.index];
-            if (failure.path != made.form && failure.path != made.picture)
+            if (failure.path != made.form && failure.path != made.picture && failure.path != made.view)
                 continue;
             job.lines += "tovrila: " + QuotedFileName(made.design) + ": " + QuotedFileName(failure.path) +
                          ": " + failure.reason + '\n';

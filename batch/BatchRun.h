@@ -19,6 +19,7 @@ struct BatchRequest {
     BatchOutput form;    // ".pdf"
     BatchOutput picture; // ".png"
     std::vector<std::string> designs;
+    BatchOutput view{}; // ".png", the canopy in flight
 };
 
 // One design and the files made of it; an empty path is an output not asked for.
@@ -26,20 +27,21 @@ struct BatchJob {
     std::string design;
     std::string form;
     std::string picture;
+    std::string view{};
 };
 
 // Why a request cannot be carried out, with the files it names, for the shell to word.
 struct BatchRefusal {
     enum class Reason {
         None,
-        NothingToMake,           // neither output asked for
+        NothingToMake,           // no output asked for
         NoDesign,                // no design given
         SeveralDesignsToOneFile, // `file` is the output, `form` tells which
         GivenTwice,              // the design `file` was given before as `first` (perhaps the same name)
         OverItsDesign,           // the output `file` is the design `first` of the call
         WrittenTwice,            // the output `file` was named `first` before, or is made from the
                                  // designs `first` and `second`
-        OverADesign,             // the output `file` is a design; `form` tells which output it is
+        OverADesign,             // the output `file` is a design; `form` or `view` tells which output
         OverAnotherFile,         // the output `file` is neither empty nor of its output's kind
         OverAnUnreadableFile,    // the output `file` cannot be read, so what it is cannot be told
     };
@@ -48,6 +50,7 @@ struct BatchRefusal {
     std::string first;
     std::string second;
     bool form = false;
+    bool view = false;
 
     explicit operator bool() const { return reason != Reason::None; }
 };

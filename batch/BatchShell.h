@@ -17,6 +17,8 @@ public:
     virtual std::string WriteForm(const std::string &path) = 0;
     // The picture of the design last read, as the Export command writes it.
     virtual std::string WritePicture(const std::string &path) = 0;
+    // The canopy in flight of the design last read, as the flight window's export writes that view.
+    virtual std::string WriteView(const std::string &path) = 0;
 
     // How many of the outputs written since the last FinishOutputs wait to be put in place, all at
     // once; 0 for a shell that puts each one in place as it writes it.

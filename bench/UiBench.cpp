@@ -1,11 +1,15 @@
 #include "ClickFills.h"
 #include "Ratios.h"
 #include "app/ClientArea.h"
+#include "app/FlightArea.h"
+#include "app/FlightWindow.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
 #include "canopy/FabricPalette.h"
+#include "engine/CanopySet.h"
 #include "model/WindowColours.h"
 #include "picture/PictureTexts.h"
+#include "shell/FlightPicture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -146,6 +151,56 @@ void ExportPictureThroughQt(benchmark::State &state)
 }
 BENCHMARK(ExportPictureThroughQt)->Unit(benchmark::kMillisecond);
 
+// One step of a drag in the flight window of 800 x 450: the eye turned a little, the frame drawn anew and
+// painted on the widget, as each mouse move of a drag does. At 60 frames a second a step has 16.7 ms.
+void FlightDragStep(benchmark::State &state)
+{
+    NoDialogs dialogs;
+    CMainDlg window(dialogs);
+    window.OnViewFlight();
+    FlightWindow &flight = *window.Flight();
+    FlightArea &area = *flight.Area();
+    // The window grown until its picture is 800 x 450.
+    flight.resize(flight.size() + QSize(800, 450) - area.size());
+    QCoreApplication::processEvents();
+    if (!area.isVisible() || area.size() != QSize(800, 450)) {
+        state.SkipWithError("the flight window did not show its picture at 800 x 450");
+        return;
+    }
+    area.repaint();
+    // To and fro across the view from below, so every step draws the wing as the anchor does.
+    float step = 0.01f;
+    for (auto _ : state) {
+        if (std::abs(area.Turn().azimuth) > 0.2f)
+            step = -step;
+        area.Turn(step, 0);
+        area.repaint();
+    }
+}
+BENCHMARK(FlightDragStep)->Unit(benchmark::kMillisecond);
+
+// Its anchor: the renderer's frame alone, of the same wing and size, without the widget.
+void FlightFrame(benchmark::State &state)
+{
+    NoDialogs dialogs;
+    CMainDlg window(dialogs);
+    const Wing wing = BuildWing(kSevenCell);
+    const std::vector<COLORREF> colours = FlightColours(*window.Design().Canopies().View(kSevenCell));
+    RasterSurface surface(800, 450);
+    ::FlightFrame frame;
+    float azimuth = 0;
+    float step = 0.01f;
+    for (auto _ : state) {
+        if (std::abs(azimuth) > 0.2f)
+            step = -step;
+        azimuth += step;
+        RenderFlight(wing, colours, FlightCamera(wing, FlightView::Below, {800, 450}, {azimuth, 0, 1}),
+                     surface, frame);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(FlightFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -156,5 +211,6 @@ int main(int argc, char **argv)
                          {{"PaintClientArea", "BlitClientArea"},
                           {"ClickPanel/0", "ClickFills/0"},
                           {"ClickPanel/1", "ClickFills/1"},
-                          {"ExportPicture", "ExportPictureThroughQt"}});
+                          {"ExportPicture", "ExportPictureThroughQt"},
+                          {"FlightDragStep", "FlightFrame"}});
 }

@@ -75,6 +75,8 @@ enum CommandId : int {
     kCmdPrintPreview = 32801,
     // The submenu of the designs last saved or opened, just after «Открыть...».
     kCmdRecentFiles = 32803,
+    // The «Вид» menu, after «Правка».
+    kCmdFlightView = 32804,
 };
 
 // A release counts inside an area only past its left and top edges and before its right and bottom ones.

@@ -3,6 +3,7 @@
 #include "batch/FileUri.h"
 #include "batch/FormDate.h"
 #include "batch/QuotedFileName.h"
+#include "shell/FlightPicture.h"
 #include "shell/UiLanguage.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kMaxScale = 16;
 constexpr int kMaxProcesses = 1024;
 constexpr int kMaxThumbnailSize = 4096;
+constexpr int kMaxViewSide = kMaxFlightViewSide;
 constexpr int kHelpWidth = 80;
 constexpr int kDescriptionColumn = 28;
 
@@ -35,7 +37,21 @@ QString Name(const std::string &path)
     return Bytes(QuotedFileName(path));
 }
 
-enum class Option { Help, Version, PrintPdf, ExportPng, Scale, Date, Jobs, Thumbnail, Size, Lang };
+enum class Option {
+    Help,
+    Version,
+    PrintPdf,
+    ExportPng,
+    Scale,
+    Date,
+    Jobs,
+    Thumbnail,
+    Size,
+    Lang,
+    ExportView,
+    View,
+    Vision
+};
 
 struct KnownOption {
     Option option;
@@ -44,12 +60,49 @@ struct KnownOption {
     bool takesValue;
 };
 constexpr KnownOption kOptions[] = {
-    {Option::Help, "help", 'h', false},       {Option::Version, "version", 'v', false},
-    {Option::PrintPdf, "print-pdf", 0, true}, {Option::ExportPng, "export-png", 0, true},
-    {Option::Scale, "scale", 0, true},        {Option::Date, "date", 0, true},
-    {Option::Jobs, "jobs", 'j', true},        {Option::Thumbnail, "thumbnail", 0, false},
-    {Option::Size, "size", 's', true},        {Option::Lang, "lang", 0, true},
+    {Option::Help, "help", 'h', false},
+    {Option::Version, "version", 'v', false},
+    {Option::PrintPdf, "print-pdf", 0, true},
+    {Option::ExportPng, "export-png", 0, true},
+    {Option::Scale, "scale", 0, true},
+    {Option::Date, "date", 0, true},
+    {Option::Jobs, "jobs", 'j', true},
+    {Option::Thumbnail, "thumbnail", 0, false},
+    {Option::Size, "size", 's', true},
+    {Option::Lang, "lang", 0, true},
+    {Option::ExportView, "export-view", 0, true},
+    {Option::View, "view", 0, true},
+    {Option::Vision, "vision", 0, true},
 };
+
+// The words of --view and --vision, in the order the help gives them.
+constexpr std::pair<const char *, FlightView> kViewWords[] = {
+    {"below", FlightView::Below}, {"front", FlightView::Front},   {"side", FlightView::Side},
+    {"above", FlightView::Above}, {"behind", FlightView::Behind},
+};
+constexpr std::pair<const char *, Vision> kVisionWords[] = {
+    {"normal", Vision::Normal},
+    {"protanopia", Vision::Protanopia},
+    {"deuteranopia", Vision::Deuteranopia},
+    {"tritanopia", Vision::Tritanopia},
+};
+
+template <typename T, std::size_t N>
+std::optional<T> WordOf(const std::pair<const char *, T> (&words)[N], const std::string &text)
+{
+    for (const auto &[word, value] : words)
+        if (text == word)
+            return value;
+    return std::nullopt;
+}
+
+template <typename T, std::size_t N> QString WordList(const std::pair<const char *, T> (&words)[N])
+{
+    QStringList list;
+    for (const auto &word : words)
+        list.append(Text(QT_TRANSLATE_NOOP("CommandLine", "«%1»")).arg(QLatin1String(word.first)));
+    return list.join(QStringLiteral(", "));
+}
 
 // The options that QGuiApplication and QApplication read from the arguments, with one dash or two and
 // the value in the next argument, as Qt takes them; not in the help, and never abbreviated.
@@ -216,6 +269,19 @@ std::optional<int> Count(const std::string &text, int most)
     return value;
 }
 
+// WIDTHxHEIGHT, each a whole number from 1 to `most`.
+std::optional<std::pair<int, int>> Dimensions(const std::string &text, int most)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> width = Count(text.substr(0, x), most);
+    const std::optional<int> height = Count(text.substr(x + 1), most);
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair(*width, *height);
+}
+
 // Lays out one option of the help: its names from the third column, what it does from a fixed column,
 // wrapped at the help's width.
 // Words filled into lines of the help's width, each line after the first indented by `indent`.
@@ -253,18 +319,20 @@ QString OptionHelp(const QString &names, const QString &what)
 
 QString HelpText()
 {
-    QString help =
-        Text(QT_TRANSLATE_NOOP("CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
-                                              "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
-                                              "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
-                                              "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
+    QString help = Text(QT_TRANSLATE_NOOP(
+        "CommandLine", "Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n"
+                       "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...\n"
+                       "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА\n"));
     const char *const paragraphs[] = {
         QT_TRANSLATE_NOOP("CommandLine", "Tovrila: выбор цветов ткани купола-крыла."),
         QT_TRANSLATE_NOOP(
             "CommandLine",
             "Без параметров открывает главное окно, а в нём ФАЙЛ рисунка купола, если он указан."),
         QT_TRANSLATE_NOOP("CommandLine",
-                          "С --print-pdf или --export-png делает файлы каждого ФАЙЛА без окна и завершается: "
+                          "С --print-pdf, --export-png или --export-view делает файлы каждого ФАЙЛА без окна "
+                          "и завершается: "
                           "с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет "
                           "(каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной "
                           "строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по "
@@ -295,6 +363,15 @@ QString HelpText()
          QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --export-png=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать изображение каждого рисунка в файл PNG")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --export-view=ВЫХОД"),
+         QT_TRANSLATE_NOOP("CommandLine", "записать купол в полёте каждого рисунка в файл PNG, как его "
+                                          "записывает «Экспорт вида...» окна «Купол в полёте»")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --view=ВИД"),
+         QT_TRANSLATE_NOOP("CommandLine", "вид купола в полёте: below (снизу), front (спереди), side "
+                                          "(сбоку), above (сверху) или behind (сзади)")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --vision=ЗРЕНИЕ"),
+         QT_TRANSLATE_NOOP("CommandLine", "как его видят: normal (обычное зрение, по умолчанию), "
+                                          "protanopia, deuteranopia или tritanopia")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --scale=N"),
          QT_TRANSLATE_NOOP("CommandLine",
                            "пикселей изображения на пиксель окна, от 1 до 16 (по умолчанию 4)")},
@@ -307,7 +384,9 @@ QString HelpText()
         {QT_TRANSLATE_NOOP("CommandLine", "    --thumbnail"),
          QT_TRANSLATE_NOOP("CommandLine", "записать миниатюру ФАЙЛА")},
         {QT_TRANSLATE_NOOP("CommandLine", "-s, --size=РАЗМЕР"),
-         QT_TRANSLATE_NOOP("CommandLine", "длина большей стороны миниатюры в пикселях, от 1 до 4096")},
+         QT_TRANSLATE_NOOP("CommandLine", "длина большей стороны миниатюры в пикселях, от 1 до 4096; с "
+                                          "--export-view — ШИРИНАxВЫСОТА вида, каждая от 1 до 4096 (по "
+                                          "умолчанию 1600x900)")},
     };
     for (const auto &option : options)
         help += OptionHelp(Text(option.names), Text(option.what));
@@ -359,6 +438,12 @@ QString RefusalText(const BatchRefusal &refusal)
                             "tovrila: %1 — файл рисунка, а бланк заказа никогда не записывается "
                             "поверх рисунка (имя выходного файла ставится сразу после --print-pdf)"))
                 .arg(Name(refusal.file));
+        if (refusal.view)
+            return Text(QT_TRANSLATE_NOOP(
+                            "CommandLine",
+                            "tovrila: %1 — файл рисунка, а вид никогда не записывается "
+                            "поверх рисунка (имя выходного файла ставится сразу после --export-view)"))
+                .arg(Name(refusal.file));
         return Text(QT_TRANSLATE_NOOP(
                         "CommandLine",
                         "tovrila: %1 — файл рисунка, а изображение никогда не записывается "
@@ -369,6 +454,11 @@ QString RefusalText(const BatchRefusal &refusal)
             return Text(QT_TRANSLATE_NOOP("CommandLine",
                                           "tovrila: %1 — не файл PDF, а бланк заказа записывается только "
                                           "поверх файла PDF или пустого файла"))
+                .arg(Name(refusal.file));
+        if (refusal.view)
+            return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                          "tovrila: %1 — не файл PNG, а вид записывается только "
+                                          "поверх файла PNG или пустого файла"))
                 .arg(Name(refusal.file));
         return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 — не файл PNG, а изображение записывается "
                                                      "только поверх файла PNG или пустого файла"))
@@ -419,13 +509,14 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
     };
 
     CommandLine line;
-    const bool batch = parsed.Has(Option::PrintPdf) || parsed.Has(Option::ExportPng);
+    const bool batch =
+        parsed.Has(Option::PrintPdf) || parsed.Has(Option::ExportPng) || parsed.Has(Option::ExportView);
     if (parsed.Has(Option::Thumbnail)) {
         if (batch)
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail не сочетается с --print-pdf "
                                                       "и --export-png")));
-        for (const Option option : {Option::Scale, Option::Date, Option::Jobs})
+        for (const Option option : {Option::Scale, Option::Date, Option::Jobs, Option::View, Option::Vision})
             if (parsed.Has(option))
                 return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                     "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
@@ -459,8 +550,12 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
         line.thumbnailSize = *size;
         return line;
     }
-    if (parsed.Has(Option::Size))
+    if (parsed.Has(Option::Size) && !parsed.Has(Option::ExportView))
         return onlyWith("-s", "--thumbnail");
+    for (const auto &[option, name] :
+         {std::pair(Option::View, "--view"), std::pair(Option::Vision, "--vision")})
+        if (parsed.Has(option) && !parsed.Has(Option::ExportView))
+            return onlyWith(name, "--export-view");
 
     if (!batch) {
         if (parsed.Has(Option::Scale))
@@ -524,8 +619,41 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
         line.processes = *processes;
     }
 
+    if (parsed.Has(Option::ExportView)) {
+        if (!parsed.Has(Option::View))
+            return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --export-view требует --view=ВИД")));
+        const std::optional<FlightView> view = WordOf(kViewWords, parsed.Value(Option::View));
+        if (!view)
+            return Wrong(
+                Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--view» "
+                                                      "(допустимые аргументы: %2)"))
+                    .arg(Bytes(parsed.Value(Option::View)), WordList(kViewWords)));
+        line.view = *view;
+        if (parsed.Has(Option::Vision)) {
+            const std::optional<Vision> vision = WordOf(kVisionWords, parsed.Value(Option::Vision));
+            if (!vision)
+                return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
+                                                    "tovrila: недопустимый аргумент «%1» для «--vision» "
+                                                    "(допустимые аргументы: %2)"))
+                                 .arg(Bytes(parsed.Value(Option::Vision)), WordList(kVisionWords)));
+            line.vision = *vision;
+        }
+        if (parsed.Has(Option::Size)) {
+            const std::optional<std::pair<int, int>> size =
+                Dimensions(parsed.Value(Option::Size), kMaxViewSide);
+            if (!size)
+                return Wrong(
+                    Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --size принимает ШИРИНАxВЫСОТА, "
+                                                          "целые числа от 1 до %1, например 1600x900"))
+                        .arg(kMaxViewSide));
+            line.viewWidth = size->first;
+            line.viewHeight = size->second;
+        }
+    }
+
     for (const auto &[option, name] :
-         {std::pair(Option::PrintPdf, "--print-pdf"), std::pair(Option::ExportPng, "--export-png")})
+         {std::pair(Option::PrintPdf, "--print-pdf"), std::pair(Option::ExportPng, "--export-png"),
+          std::pair(Option::ExportView, "--export-view")})
         if (parsed.Has(option) && parsed.Value(option).empty())
             return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: %1 требует имя файла или папки"))
                              .arg(QLatin1String(name)));
@@ -535,6 +663,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
         request.form = Output(parsed.Value(Option::PrintPdf));
     if (parsed.Has(Option::ExportPng))
         request.picture = Output(parsed.Value(Option::ExportPng));
+    if (parsed.Has(Option::ExportView))
+        request.view = Output(parsed.Value(Option::ExportView));
     request.designs = parsed.operands;
     BatchPlan plan = PlanBatch(request);
     if (plan.refusal)

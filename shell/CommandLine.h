@@ -1,6 +1,8 @@
 #pragma once
 
 #include "batch/BatchRun.h"
+#include "flight/Camera.h"
+#include "flight/ColourVision.h"
 #include "shell/UiLanguage.h"
 
 #include <QString>
@@ -38,6 +40,11 @@ struct CommandLine {
     int scale = 4;                    // the picture's pixels per pixel of the window
     int processes = 0;                // designs made at once; 0 for one per usable processor
     int thumbnailSize = 0;            // the thumbnail's longer side; its job's picture is the thumbnail
+    // The canopy in flight that --export-view writes.
+    FlightView view = FlightView::Below;
+    Vision vision = Vision::Normal;
+    int viewWidth = 1600;
+    int viewHeight = 900;
 };
 
 // Reads the arguments, the program's name first, in the GNU way: long options with unique

@@ -173,6 +173,14 @@
         <translation>Recent &amp;files</translation>
     </message>
     <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Купол в полёте</source>
+        <translation>&amp;Canopy in Flight</translation>
+    </message>
+    <message>
         <source>&amp;Отменить заливку</source>
         <translation>&amp;Undo filling</translation>
     </message>
@@ -303,10 +311,6 @@
         <translation>With no option, opens the main window, and the design FILE in it when one is given.</translation>
     </message>
     <message>
-        <source>С --print-pdf или --export-png делает файлы каждого ФАЙЛА без окна и завершается: с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет (каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по файлу на каждый рисунок, названному по нему; такая папка создаётся вместе с недостающими.</source>
-        <translation>With --print-pdf or --export-png, makes the files of every FILE without a window and exits: 0 when every design was read and written, 1 when one was not (each failure is named on the error output), 2 on a wrong command line. An OUTPUT ending in / (or an existing folder) takes one file per design, named after it; such a folder is made with any parents it lacks.</translation>
-    </message>
-    <message>
         <source>С --thumbnail записывает в файл PNG МИНИАТЮРА миниатюру ФАЙЛА (пути или адреса file://), какой её показывает файловый менеджер.</source>
         <translation>With --thumbnail, writes the thumbnail of FILE (a path or a file:// URI) to the PNG file THUMBNAIL, as a file manager shows it.</translation>
     </message>
@@ -385,10 +389,6 @@
     <message>
         <source>-s, --size=РАЗМЕР</source>
         <translation>-s, --size=SIZE</translation>
-    </message>
-    <message>
-        <source>длина большей стороны миниатюры в пикселях, от 1 до 4096</source>
-        <translation>the thumbnail&apos;s longer side in pixels, 1 to 4096</translation>
     </message>
     <message>
         <source>Лицензия MIT: &lt;https://opensource.org/licenses/MIT&gt;.</source>
@@ -507,20 +507,74 @@
         <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--lang&apos; (valid arguments are &apos;ru&apos; and &apos;en&apos;)</translation>
     </message>
     <message>
+        <source>язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не задана, иначе английский</source>
+        <translation>the program&apos;s language: ru (Russian) or en (English); by default Russian where the desktop&apos;s languages name Russian before English or the messages locale is C, POSIX or not set, else English</translation>
+    </message>
+    <message>
+        <source>С --print-pdf, --export-png или --export-view делает файлы каждого ФАЙЛА без окна и завершается: с состоянием 0, когда все рисунки прочитаны и все файлы записаны, 1, когда нет (каждая ошибка называет свой файл в потоке ошибок), 2 при неверной командной строке. ВЫХОД, который оканчивается на / (или существующая папка), получает по файлу на каждый рисунок, названному по нему; такая папка создаётся вместе с недостающими.</source>
+        <translation>With --print-pdf, --export-png or --export-view, makes the files of every FILE without a window and exits: 0 when every design was read and written, 1 when one was not (each failure is named on the error output), 2 on a wrong command line. An OUTPUT ending in / (or an existing folder) takes one file per design, named after it; such a folder is made with any parents it lacks.</translation>
+    </message>
+    <message>
+        <source>    --export-view=ВЫХОД</source>
+        <translation>    --export-view=OUTPUT</translation>
+    </message>
+    <message>
+        <source>записать купол в полёте каждого рисунка в файл PNG, как его записывает «Экспорт вида...» окна «Купол в полёте»</source>
+        <translation>write the canopy in flight of each design to a PNG file, as «Export View...» of the Canopy in Flight window writes it</translation>
+    </message>
+    <message>
+        <source>    --view=ВИД</source>
+        <translation>    --view=VIEW</translation>
+    </message>
+    <message>
+        <source>вид купола в полёте: below (снизу), front (спереди), side (сбоку), above (сверху) или behind (сзади)</source>
+        <translation>the view of the canopy in flight: below, front, side, above or behind</translation>
+    </message>
+    <message>
+        <source>    --vision=ЗРЕНИЕ</source>
+        <translation>    --vision=VISION</translation>
+    </message>
+    <message>
+        <source>как его видят: normal (обычное зрение, по умолчанию), protanopia, deuteranopia или tritanopia</source>
+        <translation>as who sees it: normal (normal vision, the default), protanopia, deuteranopia or tritanopia</translation>
+    </message>
+    <message>
+        <source>длина большей стороны миниатюры в пикселях, от 1 до 4096; с --export-view — ШИРИНАxВЫСОТА вида, каждая от 1 до 4096 (по умолчанию 1600x900)</source>
+        <translation>the thumbnail&apos;s longer side in pixels, 1 to 4096; with --export-view, the view&apos;s WIDTHxHEIGHT, each 1 to 4096 (default 1600x900)</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — файл рисунка, а вид никогда не записывается поверх рисунка (имя выходного файла ставится сразу после --export-view)</source>
+        <translation>tovrila: %1 is a design file, and a view is never written over a design (the output&apos;s name goes right after --export-view)</translation>
+    </message>
+    <message>
+        <source>tovrila: --export-view требует --view=ВИД</source>
+        <translation>tovrila: --export-view requires --view=VIEW</translation>
+    </message>
+    <message>
+        <source>tovrila: недопустимый аргумент «%1» для «--view» (допустимые аргументы: %2)</source>
+        <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--view&apos; (valid arguments are %2)</translation>
+    </message>
+    <message>
+        <source>tovrila: недопустимый аргумент «%1» для «--vision» (допустимые аргументы: %2)</source>
+        <translation>tovrila: invalid argument &apos;%1&apos; for &apos;--vision&apos; (valid arguments are %2)</translation>
+    </message>
+    <message>
+        <source>tovrila: --size принимает ШИРИНАxВЫСОТА, целые числа от 1 до %1, например 1600x900</source>
+        <translation>tovrila: --size takes WIDTHxHEIGHT, whole numbers from 1 to %1, such as 1600x900</translation>
+    </message>
+    <message>
         <source>Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]
   или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
   или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...
+  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...
   или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА
 </source>
         <translation>Usage: tovrila [OPTION]... [FILE]
   or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...
   or:  tovrila --export-png=OUTPUT [OPTION]... FILE...
+  or:  tovrila --export-view=OUTPUT --view=VIEW [OPTION]... FILE...
   or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL
 </translation>
-    </message>
-    <message>
-        <source>язык программы: ru (русский) или en (английский); по умолчанию русский, когда языки рабочего стола называют русский раньше английского или локаль сообщений — C, POSIX или не задана, иначе английский</source>
-        <translation>the program&apos;s language: ru (Russian) or en (English); by default Russian where the desktop&apos;s languages name Russian before English or the messages locale is C, POSIX or not set, else English</translation>
     </message>
     <message>
         <source>tovrila: %1 — не файл PDF, а бланк заказа записывается только поверх файла PDF или пустого файла</source>
@@ -533,6 +587,10 @@
     <message>
         <source>tovrila: %1 не удаётся прочитать, а файл, о котором неизвестно, что это, не заменяется</source>
         <translation>tovrila: %1 cannot be read, and a file not known for what it is is never replaced</translation>
+    </message>
+    <message>
+        <source>tovrila: %1 — не файл PNG, а вид записывается только поверх файла PNG или пустого файла</source>
+        <translation>tovrila: %1 is not a PNG file, and a view is written only over a PNG file or an empty one</translation>
     </message>
 </context>
 <context>
@@ -615,6 +673,76 @@
     <message>
         <source>&amp;Очистить список</source>
         <translation>&amp;Clear list</translation>
+    </message>
+</context>
+<context>
+    <name>FlightArea</name>
+    <message>
+        <source>Панели купола в полёте</source>
+        <translation>Panels of the canopy in flight</translation>
+    </message>
+    <message>
+        <source>Купол в полёте</source>
+        <translation>Canopy in Flight</translation>
+    </message>
+</context>
+<context>
+    <name>FlightWindow</name>
+    <message>
+        <source>Купол в полёте</source>
+        <translation>Canopy in Flight</translation>
+    </message>
+    <message>
+        <source>&amp;Вид:</source>
+        <translation>&amp;View:</translation>
+    </message>
+    <message>
+        <source>Снизу</source>
+        <translation>From below</translation>
+    </message>
+    <message>
+        <source>Спереди</source>
+        <translation>From the front</translation>
+    </message>
+    <message>
+        <source>Сбоку</source>
+        <translation>From the side</translation>
+    </message>
+    <message>
+        <source>Сверху</source>
+        <translation>From above</translation>
+    </message>
+    <message>
+        <source>Сзади</source>
+        <translation>From behind</translation>
+    </message>
+    <message>
+        <source>&amp;Как это видят:</source>
+        <translation>&amp;As seen with:</translation>
+    </message>
+    <message>
+        <source>Обычное зрение</source>
+        <translation>Normal vision</translation>
+    </message>
+    <message>
+        <source>Протанопия</source>
+        <translation>Protanopia</translation>
+    </message>
+    <message>
+        <source>Дейтеранопия</source>
+        <translation>Deuteranopia</translation>
+    </message>
+    <message>
+        <source>Тританопия</source>
+        <translation>Tritanopia</translation>
+    </message>
+    <message>
+        <source>&amp;Экспорт вида...</source>
+        <translation>&amp;Export View...</translation>
+    </message>
+    <message>
+        <source>Снизу больше всего ткани %1: контраст с ясным небом %2, с пасмурным %3</source>
+        <translation>Most of the bottom is %1: contrast %2 against a clear sky, %3 against an overcast one</translation>
     </message>
 </context>
 <context>
@@ -713,6 +841,25 @@
     <message>
         <source>Удалить &amp;все</source>
         <translation>Delete &amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>ViewSizeDlg</name>
+    <message>
+        <source>Экспорт вида</source>
+        <translation>Export View</translation>
+    </message>
+    <message>
+        <source> пикс.</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Ширина:</source>
+        <translation>&amp;Width:</translation>
+    </message>
+    <message>
+        <source>&amp;Высота:</source>
+        <translation>&amp;Height:</translation>
     </message>
 </context>
 </TS>

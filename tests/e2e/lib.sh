@@ -27,10 +27,26 @@ fail() {
     exit 1
 }
 
+# The state letter of PID while it is a child of this shell. A child that ended was reaped, and the
+# kernel may have given its number to another program since (pids wrap early where pid_max is small):
+# a test must never kill or wait on that program, such as the X server of a test running beside it.
+e2e_child_state() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    set -- $stat
+    [ "${2:-}" = "$$" ] && echo "$1"
+}
+e2e_our_child() { e2e_child_state "$1" >/dev/null; }
+e2e_child_running() {
+    local state
+    state=$(e2e_child_state "$1") && [ "$state" != Z ]
+}
+
 e2e_cleanup() {
     local status=$? pid
     for pid in "${E2E_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        e2e_our_child "$pid" && kill "$pid" 2>/dev/null || true
     done
     for pid in "${E2E_PIDS[@]}"; do
         wait "$pid" 2>/dev/null || true
@@ -206,7 +222,7 @@ e2e_wait_window() {
             WINDOW=$id
             return 0
         fi
-        if [ -n "$E2E_APP_PID" ] && ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
+        if [ -n "$E2E_APP_PID" ] && ! e2e_child_running "$E2E_APP_PID"; then
             fail "the program ended while a window named '$pattern' was awaited"
         fi
         sleep 0.1
@@ -337,7 +353,7 @@ e2e_wait_file() {
     log "ok: file $(basename "$file") exists"
 }
 
-e2e_app_gone() { ! kill -0 "$E2E_APP_PID" 2>/dev/null; }
+e2e_app_gone() { ! e2e_child_running "$E2E_APP_PID"; }
 
 # Waits for the program to end and checks that it ended normally.
 e2e_wait_app_exit() {

@@ -311,6 +311,7 @@ public:
     std::string OpenDesign(const std::string &path) override { return Call("open " + path, path); }
     std::string WriteForm(const std::string &path) override { return Call("form " + path, path); }
     std::string WritePicture(const std::string &path) override { return Call("picture " + path, path); }
+    std::string WriteView(const std::string &path) override { return Call("view " + path, path); }
 
 private:
     std::string Call(const std::string &call, const std::string &path)
@@ -330,6 +331,21 @@ TEST(RunBatchTest, EveryDesignReadAndWrittenIsSuccess)
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"open a.txt", "form a.pdf", "picture a.png",
                                                      "open b.txt", "form b.pdf"}));
+}
+
+// The view is the third file of a job, written after the picture; its failure names it and the next
+// design is made all the same.
+TEST(RunBatchTest, TheViewFollowsThePictureAndItsFailureNamesIt)
+{
+    FakeShell shell;
+    shell.failures = {{"a-view.png", "Нет прав доступа."}};
+    std::ostringstream errors;
+    const std::vector<BatchJob> jobs = {{"a.txt", "", "a.png", "a-view.png"},
+                                        {"b.txt", "b.pdf", "", "b-view.png"}};
+    EXPECT_EQ(RunBatch(jobs, shell, errors), 1);
+    EXPECT_EQ(errors.str(), "tovrila: a.txt: a-view.png: Нет прав доступа.\n");
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"open a.txt", "picture a.png", "view a-view.png",
+                                                     "open b.txt", "form b.pdf", "view b-view.png"}));
 }
 
 TEST(RunBatchTest, EachFailureNamesItsFileAndTheOthersGoOn)
@@ -404,6 +420,7 @@ public:
     }
     std::string WriteForm(const std::string &path) override { return Make(path); }
     std::string WritePicture(const std::string &path) override { return Make(path); }
+    std::string WriteView(const std::string &path) override { return Make(path); }
 
 private:
     static std::string Make(const std::string &path)

@@ -2,9 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 
 # Fails when a file of a core folder under SOURCE_DIR includes a Qt header, a header of a folder that is
 # not below its own, or a header by a "../" path (which would step around the folder rule):
-#   canopy <- engine <- order <- designfile <- disk; engine <- picture; disk, picture, order <- batch;
-#   designfile, disk, order, picture <- model; the About texts on their own; the thumbnailer, a program
-#   without Qt, on the core up to model and batch.
+#   canopy <- engine <- flight; engine <- order <- designfile <- disk; engine <- picture;
+#   disk, picture, order <- batch; designfile, disk, order, picture <- model; the About texts on their own;
+#   the thumbnailer, a program without Qt, on the core up to model and batch.
 #   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 # The one sanctioned split: CCanopyView declares its design-file and panel-list members in engine/, and
 # their bodies live in designfile/CanopyView_PanelSection.cpp and order/CanopyView_PanelList.cpp; engine/

@@ -47,7 +47,7 @@ private slots:
             << QList<QByteArray>{"--print-pdf"}
             << QStringLiteral("tovrila: для параметра «--print-pdf» требуется аргумент");
         QTest::newRow("an abbreviation with a missing value")
-            << QList<QByteArray>{"--exp"}
+            << QList<QByteArray>{"--export-p"}
             << QStringLiteral("tovrila: для параметра «--export-png» требуется аргумент");
         QTest::newRow("a value for a flag")
             << QList<QByteArray>{"--help=yes"}
@@ -150,8 +150,8 @@ private slots:
 
     void readsOptionsTheGnuWay()
     {
-        const CommandLine abbreviated = Parse({"--print", "forms/", "--exp=pictures/", "--sc", "2", "-j3",
-                                               "--", "-wing.txt", "\xc0\xed\xe8.txt"});
+        const CommandLine abbreviated = Parse({"--print", "forms/", "--export-p=pictures/", "--sc", "2",
+                                               "-j3", "--", "-wing.txt", "\xc0\xed\xe8.txt"});
         QCOMPARE(abbreviated.action, CommandLine::Action::Batch);
         QCOMPARE(abbreviated.scale, 2);
         QCOMPARE(abbreviated.processes, 3);
@@ -186,6 +186,109 @@ private slots:
         QCOMPARE(Parse({"--thumbnail", "--size=128", "a.txt", "a.png"}).thumbnailSize, 128);
     }
 
+    // --export-view's words and size, each view and vision by its word; the view's file is a third output
+    // of each design, beside the form and the picture, without a display.
+    void readsAView_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("vision");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("below, by default normal and 1600x900")
+            << QList<QByteArray>{"--export-view", "v.png", "--view", "below", "a.txt"}
+            << int(FlightView::Below) << int(Vision::Normal) << QSize(1600, 900);
+        QTest::newRow("front, protanopia")
+            << QList<QByteArray>{"--export-view=v.png", "--view=front", "--vision=protanopia", "a.txt"}
+            << int(FlightView::Front) << int(Vision::Protanopia) << QSize(1600, 900);
+        QTest::newRow("side, deuteranopia, a size")
+            << QList<QByteArray>{"--export-view=v.png", "--view=side", "--vision=deuteranopia",
+                                 "--size=640x480", "a.txt"}
+            << int(FlightView::Side) << int(Vision::Deuteranopia) << QSize(640, 480);
+        QTest::newRow("above, tritanopia, -s")
+            << QList<QByteArray>{"--export-view=v.png", "--view=above", "--vision=tritanopia", "-s1x4096",
+                                 "a.txt"}
+            << int(FlightView::Above) << int(Vision::Tritanopia) << QSize(1, 4096);
+        QTest::newRow("behind, abbreviated")
+            << QList<QByteArray>{"--export-v=v.png", "--vie=behind", "--vis", "normal", "a.txt"}
+            << int(FlightView::Behind) << int(Vision::Normal) << QSize(1600, 900);
+    }
+
+    void readsAView()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, view);
+        QFETCH(int, vision);
+        QFETCH(QSize, size);
+        const CommandLine line = Parse(arguments, false);
+        QCOMPARE(line.action, CommandLine::Action::Batch);
+        QCOMPARE(int(line.view), view);
+        QCOMPARE(int(line.vision), vision);
+        QCOMPARE(QSize(line.viewWidth, line.viewHeight), size);
+        QCOMPARE(line.jobs.size(), std::size_t(1));
+        QCOMPARE(line.jobs[0].view, std::string("v.png"));
+        QVERIFY(line.jobs[0].picture.empty());
+        QVERIFY(line.jobs[0].form.empty());
+
+        const CommandLine folders = Parse(
+            {"--export-view=views/", "--view=side", "--export-png=pictures/", "a/wing.txt", "b/arc.txt"});
+        QCOMPARE(folders.folders, (std::vector<std::string>{"pictures/", "views/"}));
+        QCOMPARE(folders.jobs.size(), std::size_t(2));
+        QCOMPARE(folders.jobs[1].view, std::string("views/arc.png"));
+        QCOMPARE(folders.jobs[1].picture, std::string("pictures/arc.png"));
+    }
+
+    void refusesAWrongView_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no view") << QList<QByteArray>{"--export-view=v.png", "a.txt"}
+                                 << QStringLiteral("tovrila: --export-view требует --view=ВИД");
+        QTest::newRow("a view it does not know")
+            << QList<QByteArray>{"--export-view=v.png", "--view=up", "a.txt"}
+            << QStringLiteral(
+                   "tovrila: недопустимый аргумент «up» для «--view» (допустимые аргументы: «below», "
+                   "«front», «side», «above», «behind»)");
+        QTest::newRow("a vision it does not know")
+            << QList<QByteArray>{"--export-view=v.png", "--view=side", "--vision=Protanopia", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «Protanopia» для «--vision» (допустимые "
+                              "аргументы: «normal», «protanopia», «deuteranopia», «tritanopia»)");
+        const QString size = QStringLiteral(
+            "tovrila: --size принимает ШИРИНАxВЫСОТА, целые числа от 1 до 4096, например 1600x900");
+        for (const char *wrong : {"800", "800x", "x450", "0x450", "4097x10", "800X450", "800x450x2", "-8x4"})
+            QTest::newRow(wrong) << QList<QByteArray>{"--export-view=v.png", "--view=side",
+                                                      QByteArray("--size=") + wrong, "a.txt"}
+                                 << size;
+        QTest::newRow("a view without its export")
+            << QList<QByteArray>{"--export-png=p.png", "--view=side", "a.txt"}
+            << QStringLiteral("tovrila: --view применяется только с --export-view");
+        QTest::newRow("a vision without its export")
+            << QList<QByteArray>{"--vision=tritanopia", "a.txt"}
+            << QStringLiteral("tovrila: --vision применяется только с --export-view");
+        QTest::newRow("a size with the picture only")
+            << QList<QByteArray>{"--export-png=p.png", "--size=10x10", "a.txt"}
+            << QStringLiteral("tovrila: -s применяется только с --thumbnail");
+        QTest::newRow("no file name") << QList<QByteArray>{"--export-view=", "--view=side", "a.txt"}
+                                      << QStringLiteral("tovrila: --export-view требует имя файла или папки");
+        QTest::newRow("the view over the picture")
+            << QList<QByteArray>{"--export-view=x.png", "--view=side", "--export-png=x.png", "a.txt"}
+            << QStringLiteral("tovrila: x.png был бы записан дважды (как x.png)");
+        QTest::newRow("the view of several designs to one file")
+            << QList<QByteArray>{"--export-view=x.png", "--view=side", "a.txt", "b.txt"}
+            << QStringLiteral(
+                   "tovrila: файлам нескольких рисунков нужна папка, а x.png — не папка (допишите в "
+                   "конце /)");
+    }
+
+    void refusesAWrongView()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QString, line);
+        const CommandLine parsed = Parse(arguments);
+        QCOMPARE(parsed.action, CommandLine::Action::Exit);
+        QCOMPARE(parsed.status, 2);
+        QCOMPARE(parsed.text, line + QLatin1Char('\n') + kHint);
+    }
+
     void statesTheVersionAndLicence()
     {
         const CommandLine version = Parse({"--version"});
@@ -199,8 +302,9 @@ private slots:
         const CommandLine help = Parse({"-h"});
         QCOMPARE(help.status, 0);
         QVERIFY(help.text.startsWith(QStringLiteral("Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]\n")));
-        for (const char *option : {"--help", "--version", "--print-pdf=", "--export-png=", "--scale=",
-                                   "--date=", "-j, --jobs=", "--thumbnail", "-s, --size="})
+        for (const char *option :
+             {"--help", "--version", "--print-pdf=", "--export-png=", "--scale=", "--date=", "-j, --jobs=",
+              "--thumbnail", "-s, --size=", "--export-view=", "--view=", "--vision="})
             QVERIFY2(help.text.contains(QLatin1String(option)), option);
         for (const QString &line : help.text.split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 80, qPrintable(line));
@@ -211,16 +315,20 @@ private slots:
     {
         QTest::addColumn<UiLanguage>("language");
         QTest::addColumn<QStringList>("synopsis");
-        QTest::newRow("Russian") << UiLanguage::Russian
-                                 << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
-                                                "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
-                                                "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
-                                                "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
+        QTest::newRow("Russian")
+            << UiLanguage::Russian
+            << QStringList{"Использование: tovrila [ПАРАМЕТР]... [ФАЙЛ]",
+                           "  или:  tovrila --print-pdf=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --export-png=ВЫХОД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --export-view=ВЫХОД --view=ВИД [ПАРАМЕТР]... ФАЙЛ...",
+                           "  или:  tovrila --thumbnail -s РАЗМЕР ФАЙЛ МИНИАТЮРА"};
         QTest::newRow("English") << UiLanguage::English
-                                 << QStringList{"Usage: tovrila [OPTION]... [FILE]",
-                                                "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
-                                                "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
-                                                "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
+                                 << QStringList{
+                                        "Usage: tovrila [OPTION]... [FILE]",
+                                        "  or:  tovrila --print-pdf=OUTPUT [OPTION]... FILE...",
+                                        "  or:  tovrila --export-png=OUTPUT [OPTION]... FILE...",
+                                        "  or:  tovrila --export-view=OUTPUT --view=VIEW [OPTION]... FILE...",
+                                        "  or:  tovrila --thumbnail -s SIZE FILE THUMBNAIL"};
     }
     void theSynopsisShowsEachOutputAlone()
     {
@@ -231,7 +339,7 @@ private slots:
         const CommandLine help = Parse({"--help"});
         LoadUiTranslations(UiLanguage::Russian);
         InstallUiTranslations();
-        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 4), synopsis);
+        QCOMPARE(help.text.split(QLatin1Char('\n')).mid(0, 5), synopsis);
     }
 
     // The help says how the language is chosen without --lang, in words a user can check against the

@@ -320,6 +320,7 @@ private slots:
             {
                 return Look(shell.WritePicture(path));
             }
+            std::string WriteView(const std::string &path) override { return Look(shell.WriteView(path)); }
             qsizetype widgets = 0;
             int calls = 0;
 

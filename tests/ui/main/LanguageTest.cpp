@@ -32,6 +32,8 @@ const QStringList kRussian = {
     "item &Отменить",
     "item &Повторить",
     "item &Зеркальная раскраска",
+    "menu &Вид",
+    "item &Купол в полёте",
     "menu По&мощь",
     "item &Цвета",
     "item &О программе",
@@ -69,6 +71,8 @@ const QStringList kEnglish = {
     "item &Undo",
     "item &Redo",
     "item &Mirror colouring",
+    "menu &View",
+    "item &Canopy in Flight",
     "menu &Help",
     "item &Colours",
     "item &About Tovrila",
@@ -199,8 +203,8 @@ private slots:
     {
         QTest::addColumn<UiLanguage>("language");
         QTest::addColumn<QString>("titleLetters");
-        QTest::newRow("Russian") << UiLanguage::Russian << QStringLiteral("ФПМ");
-        QTest::newRow("English") << UiLanguage::English << QStringLiteral("FEH");
+        QTest::newRow("Russian") << UiLanguage::Russian << QStringLiteral("ФПВМ");
+        QTest::newRow("English") << UiLanguage::English << QStringLiteral("FEVH");
     }
     void everyMenuItemHasAMnemonicOfItsOwn()
     {

@@ -203,10 +203,16 @@ private slots:
     {
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        // «Правка» stands between «Файл» and «Помощь»; those two keep their items as they were.
+        // «Правка» and «Вид» stand between «Файл» and «Помощь»; those two keep their items as they were.
         QList<QAction *> menus = dlg.Menu()->actions();
-        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.size(), 4);
         QCOMPARE(VisibleText(menus[1]), QStringLiteral("Правка"));
+        QCOMPARE(VisibleText(menus[2]), QStringLiteral("Вид"));
+        QVERIFY(menus[2]->menu());
+        QCOMPARE(menus[2]->menu()->actions().size(), 1);
+        QCOMPARE(VisibleText(menus[2]->menu()->actions()[0]), QStringLiteral("Купол в полёте"));
+        QCOMPARE(menus[2]->menu()->actions()[0]->data().toInt(), 32804);
+        menus.removeAt(2);
         menus.removeAt(1);
         QCOMPARE(VisibleText(menus[0]), QStringLiteral("Файл"));
         QCOMPARE(VisibleText(menus[1]), QStringLiteral("Помощь"));
