@@ -22,6 +22,7 @@ public:
     std::string OpenDesign(const std::string &) override { return {}; }
     std::string WriteForm(const std::string &path) override { return Write(path); }
     std::string WritePicture(const std::string &path) override { return Write(path); }
+    std::string WriteView(const std::string &path) override { return Write(path); }
     std::size_t WaitingOutputs() const override { return waiting.size(); }
     std::vector<OutputFailure> FinishOutputs() override
     {
