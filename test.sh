@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs the whole suite: every test through
 # CTest, then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# fuzz run of the design file reader. Exits non-zero on any failure. TOVRILA_PRESET=ci builds with every
-# warning an error (the ci and ci-sanitize presets), as .ci/run does.
+# fuzz run of every reader of outside input, 30 s each. Exits non-zero on any failure. TOVRILA_PRESET=ci
+# builds with every warning an error (the ci and ci-sanitize presets), as .ci/run does.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
@@ -22,5 +22,5 @@ ctest --preset "$preset" --parallel "$(jobs)"
 
 build_preset "$sanitize"
 ctest --preset "$sanitize" --parallel "$(jobs)"
-scripts/fuzz.sh "build/$sanitize/tests/fuzz/design_reader_fuzz" 30
+scripts/fuzz.sh 30 "build/$sanitize"/tests/fuzz/{design_reader,recovery_copy,recent_designs,recently_used_xbel,command_line}_fuzz
 echo "test.sh: every stage passed"

@@ -151,3 +151,14 @@ std::string QuotedFileName(std::string_view name)
         quoted += '\'';
     return quoted;
 }
+
+std::string QuotedWhenUnprintable(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = PrintableLength(text.substr(at));
+        if (length == 0)
+            return QuotedFileName(text);
+        at += length;
+    }
+    return std::string(text);
+}

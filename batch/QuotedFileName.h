@@ -8,3 +8,8 @@
 // as itself; else in single quotes, with each control character or byte that is no UTF-8 outside them
 // as $'\n' or $'\351', and each single quote as \'. "a<LF>b" is written 'a'$'\n''b'.
 std::string QuotedFileName(std::string_view name);
+
+// A text the program echoes between its own quotation marks (an option, its value): as it is when every
+// character is printable UTF-8, else as QuotedFileName writes it, so that the message stays one line and
+// the bytes can be told. "--a<LF>b" is written '--a'$'\n''b'.
+std::string QuotedWhenUnprintable(std::string_view text);

@@ -37,6 +37,13 @@ QString Name(const std::string &path)
     return Bytes(QuotedFileName(path));
 }
 
+// An option or a value in a message, between its quotation marks: quoted as a file's name is when it
+// holds a line break, a control character or bytes of no UTF-8, so that the message stays one line.
+QString Echo(const std::string &text)
+{
+    return Bytes(QuotedWhenUnprintable(text));
+}
+
 enum class Option {
     Help,
     Version,
@@ -178,7 +185,7 @@ Parsed Parse(const std::vector<std::string> &arguments)
                 parsed.platform = true;
             if (qt->takesValue && ++i >= arguments.size())
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
-                         .arg(Bytes(argument)));
+                         .arg(Echo(argument)));
             continue;
         }
         if (twoDashes) {
@@ -200,13 +207,13 @@ Parsed Parse(const std::vector<std::string> &arguments)
             }
             if (!found) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: нераспознанный параметр «%1»"))
-                         .arg(Bytes(argument)));
+                         .arg(Echo(argument)));
                 continue;
             }
             if (candidates.size() > 1) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine",
                                             "tovrila: двусмысленный параметр «%1»; возможные варианты: %2"))
-                         .arg(Bytes(argument.substr(0, 2 + name.size())), candidates.join(QLatin1Char(' '))));
+                         .arg(Echo(argument.substr(0, 2 + name.size())), candidates.join(QLatin1Char(' '))));
                 continue;
             }
             const QString full = QStringLiteral("--") + QLatin1String(found->name);
@@ -233,7 +240,7 @@ Parsed Parse(const std::vector<std::string> &arguments)
             for (const KnownOption &known : kOptions)
                 if (known.letter != 0 && known.letter == body[at])
                     found = &known;
-            const QString letter = Bytes(std::string(1, body[at]));
+            const QString letter = Echo(std::string(1, body[at]));
             if (!found) {
                 fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: неверный ключ — «%1»")).arg(letter));
             } else if (!found->takesValue) {
@@ -497,7 +504,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
     if (parsed.Has(Option::Lang) && !ParseUiLanguage(Bytes(parsed.Value(Option::Lang))))
         return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--lang» "
                                                            "(допустимые аргументы: «ru» и «en»)"))
-                         .arg(Bytes(parsed.Value(Option::Lang))));
+                         .arg(Echo(parsed.Value(Option::Lang))));
     if (parsed.Has(Option::Help))
         return Exit(0, HelpText());
     if (parsed.Has(Option::Version))
@@ -528,7 +535,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: -s принимает целое число от 1 до %1"))
                     .arg(kMaxThumbnailSize));
-        if (parsed.operands.size() != 2)
+        // An empty name is no file to write: the plan would take it for no picture asked for.
+        if (parsed.operands.size() != 2 || parsed.operands[1].empty())
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
                                                       "рисунка и файл миниатюры")));
@@ -607,7 +615,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                 "tovrila: --date: времени «%1» нет в местном часовом поясе: "
                                                 "часы переводятся через него"))
-                             .arg(Bytes(parsed.Value(Option::Date))));
+                             .arg(Echo(parsed.Value(Option::Date))));
         }
     }
     if (parsed.Has(Option::Jobs)) {
@@ -627,7 +635,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--view» "
                                                       "(допустимые аргументы: %2)"))
-                    .arg(Bytes(parsed.Value(Option::View)), WordList(kViewWords)));
+                    .arg(Echo(parsed.Value(Option::View)), WordList(kViewWords)));
         line.view = *view;
         if (parsed.Has(Option::Vision)) {
             const std::optional<Vision> vision = WordOf(kVisionWords, parsed.Value(Option::Vision));
@@ -635,7 +643,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
                 return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                     "tovrila: недопустимый аргумент «%1» для «--vision» "
                                                     "(допустимые аргументы: %2)"))
-                                 .arg(Bytes(parsed.Value(Option::Vision)), WordList(kVisionWords)));
+                                 .arg(Echo(parsed.Value(Option::Vision)), WordList(kVisionWords)));
             line.vision = *vision;
         }
         if (parsed.Has(Option::Size)) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -89,6 +90,12 @@ bool ProgramSettings::Parse(const QByteArray &bytes, QVariantMap &values)
 {
     if (!OnlySettingsLines(bytes) || bytes.contains("@Variant("))
         return false;
+    // Qt reads the file as UTF-8 and writes back what it read: bytes of no UTF-8 would come back as
+    // replacement characters.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoded only when taken as a text
+    if (utf8.hasError())
+        return false;
     const Scratch scratch;
     if (!scratch.Usable())
         return false;
@@ -100,8 +107,14 @@ bool ProgramSettings::Parse(const QByteArray &bytes, QVariantMap &values)
     if (settings.status() != QSettings::NoError)
         return false;
     values.clear();
-    for (const QString &key : settings.allKeys())
+    for (const QString &key : settings.allKeys()) {
+        // Qt reads "[recent]" and "\files" as "recent//files" but writes any key with its slashes single:
+        // written back, such a value would fall on another's key and one of the two would be lost.
+        if (key.contains(QLatin1String("//")) || key.startsWith(QLatin1Char('/')) ||
+            key.endsWith(QLatin1Char('/')))
+            return false;
         values.insert(key, settings.value(key));
+    }
     return true;
 }
 

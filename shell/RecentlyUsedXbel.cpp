@@ -38,7 +38,10 @@ Time ToGLib(const QDateTime &time)
     return Time(whole ? g_date_time_add(whole.get(), (ms - seconds * 1000) * 1000) : nullptr);
 }
 
-// Whether every entry would be written back: GLib drops, with a warning, an entry no program registered.
+// Whether every entry would be written back, and read back to be written again: GLib drops, with a
+// warning, an entry no program registered, and writes no program that registered it no times, so an
+// entry whose programs all say count="0" would come back as one of no program, and the list written
+// with it would be refused from then on.
 bool KeepsEveryEntry(GBookmarkFile *list)
 {
     gsize count = 0;
@@ -46,8 +49,15 @@ bool KeepsEveryEntry(GBookmarkFile *list)
     bool kept = true;
     for (gsize i = 0; i < count && kept; ++i) {
         gsize programs = 0;
-        g_strfreev(g_bookmark_file_get_applications(list, uris[i], &programs, nullptr));
-        kept = programs > 0;
+        char **names = g_bookmark_file_get_applications(list, uris[i], &programs, nullptr);
+        kept = false;
+        for (gsize p = 0; p < programs && !kept; ++p) {
+            guint registered = 0;
+            kept = g_bookmark_file_get_application_info(list, uris[i], names[p], nullptr, &registered,
+                                                        nullptr, nullptr) &&
+                   registered > 0;
+        }
+        g_strfreev(names);
     }
     g_strfreev(uris);
     return kept;

@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -183,6 +184,19 @@ CASES = [
     ("a line break in a name is quoted on its one line",
      ["--print-pdf", "out/", "--date", DATE, "--", "a\nb.txt", "arcwing.txt"], 1,
      ["tovrila: 'a'$'\\n''b.txt': Нет такого файла или папки.\n"], [], {"out/arcwing.pdf": "arcwing.txt"}, []),
+    # What a wrong line echoes of an option or a value is quoted as a file's name is: one line, always.
+    ("a line break in an unknown option", ["--a\nb"], 2,
+     ["tovrila: нераспознанный параметр «'--a'$'\\n''b'»\n" + HINT], [], {}, []),
+    ("a tab in an unknown option, in English", ["--bogus=a\tb"], 2,
+     ["tovrila: unrecognized option ''--bogus=a'$'\\t''b''\n"], [], {}, [], {"env": ENGLISH}),
+    ("an escape in an unknown option", ["--\x1b]0;title\x07"], 2,
+     ["tovrila: нераспознанный параметр «'--'$'\\033'']0;title'$'\\a'»\n" + HINT], [], {}, []),
+    ("bytes of no UTF-8 in an unknown option", [os.fsdecode(b"--\xc0\xaf")], 2,
+     ["tovrila: нераспознанный параметр «'--'$'\\300\\257'»\n" + HINT], [], {}, []),
+    ("a carriage return as a short option", ["-\r"], 2,
+     ["tovrila: неверный ключ — «$'\\r'»\n" + HINT], [], {}, []),
+    ("a line break in a language", ["--lang", "en\n", "arcwing.txt"], 2,
+     ["tovrila: недопустимый аргумент «'en'$'\\n'» для «--lang»"], [], {}, []),
     ("several designs to one file", ["--print-pdf", "all.pdf", "arcwing.txt", "quill.txt"], 2,
      ["tovrila: файлам нескольких рисунков нужна папка, а all.pdf — не папка (допишите в конце /)\n" + HINT], [], {},
      ["all.pdf"]),
@@ -364,6 +378,14 @@ def setting(work):
     return kept, env
 
 
+def valid_utf8(data):
+    try:
+        data.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
 def run_case(binary, case):
     what, args, status, errors, out_texts, outputs, absent, *more = case
     more = more[0] if more else {}
@@ -419,6 +441,9 @@ def run_case(binary, case):
                 failures.append(f"error output lacks {text!r}: {stderr!r}")
         if status == 2 and (len(stderr.splitlines()) != 2 or "--help" not in stderr.splitlines()[-1]):
             failures.append(f"a wrong command line is not one line and the hint to --help: {stderr!r}")
+        if status == 2 and (not valid_utf8(run.stderr) or any(
+                unicodedata.category(c) == "Cc" and c != "\n" for c in stderr)):
+            failures.append(f"a wrong command line holds a control character or bytes of no UTF-8: {stderr!r}")
         for text in out_texts:
             if text not in stdout:
                 failures.append(f"standard output lacks {text!r}: {stdout!r}")

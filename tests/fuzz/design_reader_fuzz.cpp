@@ -4,16 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
 
-void Require(bool holds)
+// A promise of the reader broken: the line that says which, then the fuzzer's report of the input.
+void Require(bool holds, unsigned line = __builtin_LINE())
 {
-    if (!holds)
-        std::abort();
+    if (holds)
+        return;
+    std::fprintf(stderr, "%s:%u: promise broken\n", __FILE__, line);
+    std::abort();
 }
 
 bool SamePanels(const CCanopyView &a, const CCanopyView &b)

@@ -78,4 +78,28 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"a tilde first only", "~x", "'~x'"}, QuoteCase{"a tilde later", "x~", "x~"},
                     QuoteCase{"an empty name", "", "''"}));
 
+// An option or value between the program's own quotation marks is left as it is while it is printable,
+// shell characters and blanks included, and quoted as a name is the moment one character would break
+// the line or hide its bytes.
+class QuotedWhenUnprintableTest : public testing::TestWithParam<QuoteCase>
+{
+};
+
+TEST_P(QuotedWhenUnprintableTest, StaysOneLine)
+{
+    EXPECT_EQ(QuotedWhenUnprintable(GetParam().name), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Echoes, QuotedWhenUnprintableTest,
+    testing::Values(QuoteCase{"an option with a value", "--bogus=a b", "--bogus=a b"},
+                    QuoteCase{"a date", "2026-03-29 02:30", "2026-03-29 02:30"},
+                    QuoteCase{"Cyrillic", "--язык", "--язык"}, QuoteCase{"nothing", "", ""},
+                    QuoteCase{"a line break", "--a\nb", "'--a'$'\\n''b'"},
+                    QuoteCase{"a tab", "--a\tb", "'--a'$'\\t''b'"},
+                    QuoteCase{"an escape", "--\x1b[31m", "'--'$'\\033''[31m'"},
+                    QuoteCase{"bytes of no UTF-8", "--\xc0x", "'--'$'\\300''x'"},
+                    QuoteCase{"a line separator", "a\xe2\x80\xa8", "'a'$'\\342\\200\\250'"},
+                    QuoteCase{"a single quote beside a break", "'\n", "\\'$'\\n'"}));
+
 } // namespace

@@ -99,6 +99,10 @@ private slots:
             << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt"}
             << QStringLiteral(
                    "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
+        QTest::newRow("a thumbnail of no name")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "a.txt", ""}
+            << QStringLiteral(
+                   "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
         QTest::newRow("a thumbnail of another machine")
             << QList<QByteArray>{"--thumbnail", "-s", "128", "file://far/a.txt", "a.png"}
             << QStringLiteral("tovrila: file://far/a.txt — не файл этого компьютера");
@@ -116,6 +120,47 @@ private slots:
             << QStringLiteral(
                    "tovrila: файлам нескольких рисунков нужна папка, а one.pdf — не папка (допишите в "
                    "конце /)");
+        // What the line echoes of an option or a value is quoted as a file's name is, so the refusal
+        // stays one line whatever it holds.
+        QTest::newRow("a line break in an unknown option")
+            << QList<QByteArray>{"--a\nb"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--a'$'\\n''b'»");
+        QTest::newRow("a tab in an unknown option with a value")
+            << QList<QByteArray>{"--bogus=a\tb"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--bogus=a'$'\\t''b'»");
+        QTest::newRow("an escape in an unknown option")
+            << QList<QByteArray>{"--\x1b[31m"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--'$'\\033''[31m'»");
+        QTest::newRow("bytes of no UTF-8 in an unknown option")
+            << QList<QByteArray>{"--\xc0x"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--'$'\\300''x'»");
+        QTest::newRow("a line separator in an unknown option")
+            << QList<QByteArray>{"--a\xe2\x80\xa8"}
+            << QStringLiteral("tovrila: нераспознанный параметр «'--a'$'\\342\\200\\250'»");
+        QTest::newRow("a line break as a short option")
+            << QList<QByteArray>{"-h\n"} << QStringLiteral("tovrila: неверный ключ — «$'\\n'»");
+        QTest::newRow("a byte of no UTF-8 as a short option")
+            << QList<QByteArray>{"-\xd0\xb6"} << QStringLiteral("tovrila: неверный ключ — «$'\\320'»");
+        QTest::newRow("a line break in a language")
+            << QList<QByteArray>{"--lang=e\nn"}
+            << QStringLiteral("tovrila: недопустимый аргумент «'e'$'\\n''n'» для «--lang» (допустимые "
+                              "аргументы: «ru» и «en»)");
+        QTest::newRow("bytes of no UTF-8 in a language")
+            << QList<QByteArray>{"--lang", "\xff"}
+            << QStringLiteral("tovrila: недопустимый аргумент «$'\\377'» для «--lang» (допустимые "
+                              "аргументы: «ru» и «en»)");
+        QTest::newRow("a line break in a view")
+            << QList<QByteArray>{"--export-view=v.png", "--view=be\nlow", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «'be'$'\\n''low'» для «--view» (допустимые "
+                              "аргументы: «below», «front», «side», «above», «behind»)");
+        QTest::newRow("an escape in a vision")
+            << QList<QByteArray>{"--export-view=v.png", "--view=below", "--vision=\x1b", "a.txt"}
+            << QStringLiteral("tovrila: недопустимый аргумент «$'\\033'» для «--vision» (допустимые "
+                              "аргументы: «normal», «protanopia», «deuteranopia», «tritanopia»)");
+        QTest::newRow("a printable value is echoed as it is")
+            << QList<QByteArray>{"--lang", "de DE"}
+            << QStringLiteral("tovrila: недопустимый аргумент «de DE» для «--lang» (допустимые "
+                              "аргументы: «ru» и «en»)");
         QTest::newRow("one design twice") << QList<QByteArray>{"--print-pdf", "out/", "\xc0.txt", "\xc0.txt"}
                                           << QStringLiteral("tovrila: $'\\300''.txt' указан дважды");
     }

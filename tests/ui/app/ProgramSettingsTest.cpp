@@ -155,6 +155,10 @@ private slots:
         QTest::newRow("a comment") << QByteArray("; mine\n[dialogs]\nlastFolder=/a\n") << false;
         QTest::newRow("a line of text") << QByteArray("[dialogs]\nlastFolder=/a\nrope, 3 m\n") << false;
         QTest::newRow("a value with no key") << QByteArray("=/a\n") << false;
+        QTest::newRow("a key Qt reads with a doubled slash")
+            << QByteArray("[recent]\n\\files=/c\nfiles=/a, /b\n") << false;
+        QTest::newRow("bytes of no UTF-8")
+            << QByteArray("[recent]\nfiles=/a, /b\n[dialogs]\nlastFolder=/\xff\n") << false;
         QTest::newRow("a nested value")
             << QByteArray("[a]\nb=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0\\0)\n") << false;
     }

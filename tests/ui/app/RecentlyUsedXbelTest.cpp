@@ -291,6 +291,16 @@ private slots:
             "<?xml version=\"1.0\"?><xbel version=\"1.0\"><bookmark href=\"file:///home/user/a.txt\" "
             "added=\"2026-01-02T10:00:00Z\" modified=\"2026-01-02T10:00:00Z\" "
             "visited=\"2026-01-02T10:00:00Z\"/></xbel>");
+        // GLib would write the entry without its one program, and the list it wrote would then hold an
+        // entry of no program: refused from then on.
+        QTest::newRow("an entry its one program registered no times") << QByteArray(
+            "<?xml version=\"1.0\"?><xbel version=\"1.0\" "
+            "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">"
+            "<bookmark href=\"file:///home/user/a.txt\" added=\"2026-01-02T10:00:00Z\" "
+            "modified=\"2026-01-02T10:00:00Z\" visited=\"2026-01-02T10:00:00Z\"><info><metadata "
+            "owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application name=\"Editor\" "
+            "exec=\"&apos;editor %u&apos;\" modified=\"2026-01-02T10:00:00Z\" count=\"0\"/>"
+            "</bookmark:applications></metadata></info></bookmark></xbel>");
         // Written back by GLib, the list would be larger by more than the design's entry.
         QTest::newRow("packed tighter than GLib writes it") << Packed(40);
     }
