@@ -59,7 +59,7 @@ std::string BatchPrinter::WriteForm(const std::string &path)
     PrepareFormPrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
-    return WriteDesignForm(disk, printer, path, *design, formDate, stamp).toStdString();
+    return WriteDesignForm(disk, printer, path, *design, formDate, formPages, stamp).toStdString();
 }
 
 std::string BatchPrinter::WritePicture(const std::string &path)

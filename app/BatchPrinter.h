@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FormPrinter.h"
 #include "batch/BatchShell.h"
 #include "disk/DesignDisk.h"
 #include "flight/Camera.h"
@@ -38,6 +39,8 @@ public:
         flightVision = vision;
         flightSize = size;
     }
+    // The pages of each form: the form alone unless asked.
+    void SetFormPages(FormPages pages) { formPages = pages; }
     // From now on the picture is the thumbnail a file manager shows: scaled to fit a square of `size`
     // pixels.
     void MakeThumbnails(int size) { thumbnailSize = size; }
@@ -57,6 +60,7 @@ private:
     bool dateFixed;
     int pictureScale;
     int thumbnailSize = 0;
+    FormPages formPages = FormPages::FormOnly;
     FlightView flightView = FlightView::Below;
     Vision flightVision = Vision::Normal;
     QSize flightSize{1600, 900};

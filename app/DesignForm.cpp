@@ -1,17 +1,14 @@
 #include "app/DesignForm.h"
 
 #include "app/FormFile.h"
-#include "app/FormPrinter.h"
 #include "model/CanopyDesign.h"
 
 #include <QPrinter>
 
 QString WriteDesignForm(DesignDisk &disk, QPrinter &printer, const std::string &path,
-                        const CCanopyDesign &design, const std::tm &localTime,
+                        const CCanopyDesign &design, const std::tm &localTime, FormPages pages,
                         const std::function<bool(std::string &)> &finish)
 {
-    const auto print = [&](QPrinter &draft) {
-        return PrintFormOn(draft, design.Details(), design.Canopies(), design.ShownKind(), localTime);
-    };
+    const auto print = [&](QPrinter &draft) { return PrintFormOn(draft, design, localTime, pages); };
     return WriteFormFile(disk, printer, path, print, finish);
 }

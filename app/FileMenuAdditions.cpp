@@ -105,6 +105,8 @@ void AddFileMenuAdditions(CMainDlg &window)
            &CMainDlg::OnExportPicture);
     insert(QT_TRANSLATE_NOOP("CMainDlg", "П&редварительный просмотр..."), kCmdPrintPreview,
            &CMainDlg::OnFilePrintPreview);
+    insert(QT_TRANSLATE_NOOP("CMainDlg", "Отправить &изготовителю..."), kCmdSendToMaker,
+           &CMainDlg::OnSendToMaker);
 }
 
 void AddRecentDesignsMenu(CMainDlg &window, RecentDesigns &recent)

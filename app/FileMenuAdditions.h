@@ -3,8 +3,9 @@
 class CMainDlg;
 class RecentDesigns;
 
-// The program's own items of the «Файл» menu, beside the window's menu: «Экспорт рисунка...» (32800) and
-// «Предварительный просмотр...» (32801), just after «Печать...», so no item before them moves.
+// The program's own items of the «Файл» menu, beside the window's menu: «Экспорт рисунка...» (32800),
+// «Предварительный просмотр...» (32801) and «Отправить изготовителю...» (32820), just after «Печать...»,
+// so no item before them moves.
 void AddFileMenuAdditions(CMainDlg &window);
 
 // «Последние файлы» (32803), a submenu just after «Открыть...» with the recent designs, newest first,

@@ -1,6 +1,8 @@
 #include "app/FormPrinter.h"
 
+#include "model/CanopyDesign.h"
 #include "order/OrderForm.h"
+#include "shell/PicturePage.h"
 #include "shell/PrinterPage.h"
 
 #include <QDir>
@@ -33,13 +35,20 @@ void ProposeOutputFile(QPrinter &printer, const QString &path)
     printer.setPrinterName(printerName);
 }
 
-bool PrintFormOn(QPrinter &printer, const OrderDetails &details, const CCanopySet &canopies, CanopyKind kind,
-                 const std::tm &localTime)
+bool PrintFormOn(QPrinter &printer, const CCanopyDesign &design, const std::tm &localTime, FormPages pages)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    PrinterPage page(painter);
-    PrintOrderForm(page, details, canopies, kind, localTime);
-    return painter.end();
+    {
+        PrinterPage page(painter);
+        PrintOrderForm(page, design.Details(), design.Canopies(), design.ShownKind(), localTime);
+    }
+    bool printed = true;
+    if (pages == FormPages::WithPicture) {
+        printed = printer.newPage();
+        if (printed)
+            DrawPicturePage(painter, LayOutPicturePage(painter, design));
+    }
+    return painter.end() && printed;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "canopy/Colour.h"
-#include "order/OrderDetails.h"
-
 #include <QString>
 
 #include <ctime>
 
-class CCanopySet;
+class CCanopyDesign;
 class QPrinter;
+
+// What the form holds: its one page, or that page and the canopy's picture on a second (PicturePage).
+enum class FormPages { FormOnly, WithPicture };
 
 // The printer every order form goes to, whatever shows it: the print dialog, the preview, a PDF file of
 // the command line. High resolution, document "Canopy".
@@ -22,7 +22,7 @@ QString ProposedFormFile(const QString &designPath);
 // printer stays the one it was, and the dialog shows the same printer first.
 void ProposeOutputFile(QPrinter &printer, const QString &path);
 
-// Prints the one-page order form on the printer through the order form's page. False when the printer
-// could not begin, as with a PDF file that cannot be written.
-bool PrintFormOn(QPrinter &printer, const OrderDetails &details, const CCanopySet &canopies, CanopyKind kind,
-                 const std::tm &localTime);
+// Prints the order form of the design's shown kind on the printer through the order form's page, and the
+// picture page after it when asked; the first page is the same either way. False when the printer could
+// not begin, as with a PDF file that cannot be written.
+bool PrintFormOn(QPrinter &printer, const CCanopyDesign &design, const std::tm &localTime, FormPages pages);

@@ -520,8 +520,9 @@ void CMainDlg::OnFilePrint()
     const std::tm time = LocalNow();
     // A form printed to a file replaces the file as Save replaces a design, or leaves it as it was.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteDesignForm(
-            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
+        const QString reason =
+            WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design,
+                            time, ChosenPages());
         if (!reason.isEmpty())
             ShowFileError(printer.outputFileName(), reason);
         return;
@@ -537,9 +538,14 @@ std::tm CMainDlg::LocalNow() const
     return local;
 }
 
+FormPages CMainDlg::ChosenPages()
+{
+    return dialogs.PicturePage() ? FormPages::WithPicture : FormPages::FormOnly;
+}
+
 bool CMainDlg::PrintForm(QPrinter &printer, const std::tm &localTime)
 {
-    return PrintFormOn(printer, design.Details(), design.Canopies(), design.ShownKind(), localTime);
+    return PrintFormOn(printer, design, localTime, ChosenPages());
 }
 
 void CMainDlg::OnFilePrintPreview()
@@ -570,8 +576,9 @@ void CMainDlg::PrintFromPreview(QPrinter &printer, QDialog &preview)
         return;
     const std::tm time = LocalNow();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString reason = WriteDesignForm(
-            *disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design, time);
+        const QString reason =
+            WriteDesignForm(*disk, printer, QFile::encodeName(printer.outputFileName()).toStdString(), design,
+                            time, ChosenPages());
         // The preview stays open after a failure, so the user can print again from it.
         if (!reason.isEmpty()) {
             ShowFileError(printer.outputFileName(), reason);

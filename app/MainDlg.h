@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/FormPrinter.h"
 #include "disk/DesignDisk.h"
 #include "model/CanopyDesign.h"
 #include "model/ClientLayout.h"
 #include "shell/SurfaceDrawing.h"
 
+#include <QDBusConnection>
 #include <QDialog>
 #include <QIcon>
 #include <QPoint>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ClientArea;
@@ -56,6 +59,9 @@ public:
     // What every file the window writes or reads goes through: its own, or one that the caller keeps
     // for longer than the window (a test's whose calls fail).
     void SetDisk(DesignDisk &shared) { disk = &shared; }
+    // The session bus the mail to the maker looks for the desktop's e-mail portal on; the user's own
+    // until a test gives another.
+    void SetMailBus(const QDBusConnection &bus) { mailBus = bus; }
     // What the pointer at client pixel p is over: a panel of the shown kind or a palette swatch.
     QString ToolTipAt(QPoint p);
 
@@ -68,7 +74,8 @@ public:
     // A design handed to the window from outside, by the command line or a drop: the save prompt first
     // when the shown design has changed, then the same reading and repaint as Open. Empty when read.
     QString OpenFromOutside(const QString &path);
-    // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed.
+    // Prints the order form of the shown kind on the printer, as Print does once its dialog has closed:
+    // with the picture page when the print dialog's box is on.
     bool PrintForm(QPrinter &printer, const std::tm &localTime);
     // Writes the drawing area as the window shows it to a PNG file, each pixel scale x scale, through the
     // same replace-when-written path and error box as Save. Empty when written, else the reason.
@@ -112,6 +119,9 @@ public slots:
     void OnFilePrint();
     void OnExportPicture();
     void OnFilePrintPreview();
+    // «Отправить изготовителю...»: the saved design and its form with the picture page, attached to a
+    // new mail in the user's mail program (app/MainDlg_Mail.cpp).
+    void OnSendToMaker();
     void OnExit();
     void OnColors();
     void OnAbout();
@@ -144,6 +154,8 @@ private:
     // Prints the form from the preview's own Print button as the window's Print does.
     void PrintFromPreview(QPrinter &printer, QDialog &preview);
     std::tm LocalNow() const;
+    // The pages the print dialog's box asks for.
+    FormPages ChosenPages();
     // Ends the run after the save prompt, if the design may be left.
     void EndRun();
     // Undo, redo and mirror colouring: the «Правка» menu and the steps it undoes.
@@ -176,12 +188,17 @@ private:
     QMenuBar *menuBar = nullptr;
     QCheckBox *matchRibsBox = nullptr;
     std::function<std::time_t()> now;
+    std::optional<QDBusConnection> mailBus;
     DesignDisk ownDisk;
     DesignDisk *disk = &ownDisk;
 
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
     QAction *mirrorAction = nullptr;
+    // The steps the Undo and Redo items name.
+    std::optional<StepWhat> undoNamed;
+    std::optional<StepWhat> redoNamed;
+    bool editItemsNamed = false;
 
     FocusArea *canopyFocus = nullptr;
     FocusArea *paletteFocus = nullptr;

@@ -106,8 +106,23 @@ void CMainDlg::UpdateEditActions()
     // One line of steps for both tabs: a step made on the other tab is undone there.
     undoAction->setEnabled(design.CanUndo());
     redoAction->setEnabled(design.CanRedo());
-    undoAction->setText(EditItemText(true, design.UndoName(), design.Canopies()));
-    redoAction->setText(EditItemText(false, design.RedoName(), design.Canopies()));
+    // An item is worded anew only when the step it names is another: naming a step costs more than the
+    // rest of a click. A step's name follows from what it is alone.
+    const auto same = [](const std::optional<StepWhat> &a, const std::optional<StepWhat> &b) {
+        return a.has_value() == b.has_value() && (!a || (a->action == b->action && a->kind == b->kind &&
+                                                         a->x == b->x && a->y == b->y && a->path == b->path));
+    };
+    std::optional<StepWhat> undo = design.History().UndoStep();
+    if (!editItemsNamed || !same(undo, undoNamed)) {
+        undoAction->setText(EditItemText(true, design.UndoName(), design.Canopies()));
+        undoNamed = std::move(undo);
+    }
+    std::optional<StepWhat> redo = design.History().RedoStep();
+    if (!editItemsNamed || !same(redo, redoNamed)) {
+        redoAction->setText(EditItemText(false, design.RedoName(), design.Canopies()));
+        redoNamed = std::move(redo);
+    }
+    editItemsNamed = true;
 }
 
 void CMainDlg::OnEditUndo()

@@ -5,7 +5,10 @@
 #include "app/FileChooser.h"
 #include "app/FormPrinter.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,6 +92,9 @@ QString ChooseFile(QWidget *owner, ProgramSettings &settings, QFileDialog::Accep
     return dialog.selectedFiles().constFirst();
 }
 
+// The print dialog's box that says whether the form goes with its picture page, kept in the settings.
+const char *const kPicturePageKey = "print/picturePage";
+
 } // namespace
 
 bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString &caption)
@@ -97,6 +103,15 @@ bool QtUserDialogs::AskYesNo(QWidget *owner, const QString &text, const QString 
     box.setWindowModality(Qt::WindowModal);
     OnlyButtonsAnswer onlyButtons;
     box.installEventFilter(&onlyButtons);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtUserDialogs::Offer(QWidget *owner, const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::WindowModal);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -152,6 +167,19 @@ QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
                       proposed);
 }
 
+QString QtUserDialogs::ChooseFolder(QWidget *owner, const QString &title)
+{
+    QFileDialog dialog(owner, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(DialogStartFolder(owner, settings));
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
 {
     // Qt proposes a file name of its own only on X11; elsewhere the output box would hold the home folder,
@@ -169,8 +197,40 @@ bool QtUserDialogs::ChoosePrinter(QWidget *owner, QPrinter &printer)
         range->installEventFilter(new KeepHidden(&dialog));
         range->hide();
     }
+    // The program's own choice stands on the row of the dialog's buttons, where it is seen without
+    // opening the dialog's options and moves none of the printer's controls, and comes after them in
+    // the tab chain.
+    auto *picture = new QCheckBox(
+        QCoreApplication::translate("QtUserDialogs", "&Рисунок купола на второй странице"), &dialog);
+    picture->setObjectName(QStringLiteral("picturePage"));
+    picture->setChecked(PicturePage());
+    auto *layout = qobject_cast<QBoxLayout *>(dialog.layout());
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    const int at = layout && buttons ? layout->indexOf(buttons) : -1;
+    if (at >= 0) {
+        layout->removeWidget(buttons);
+        auto *row = new QHBoxLayout;
+        row->addWidget(picture);
+        row->addStretch();
+        row->addWidget(buttons);
+        layout->insertLayout(at, row);
+        if (auto *last = dialog.findChild<QWidget *>(QStringLiteral("fileBrowser")))
+            QWidget::setTabOrder(last, picture);
+    } else {
+        // A dialog laid out some other way gets no box; the choice kept stands.
+        picture->hide();
+    }
     dialog.setWindowModality(Qt::WindowModal);
-    return dialog.exec() == QDialog::Accepted;
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (confirmed)
+        settings.SetValue(kPicturePageKey, picture->isChecked());
+    return confirmed;
+}
+
+bool QtUserDialogs::PicturePage()
+{
+    const QVariant kept = settings.Value(kPicturePageKey);
+    return kept.isValid() ? kept.toBool() : true;
 }
 
 void QtUserDialogs::FileUsed(const QString &path)

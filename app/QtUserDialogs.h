@@ -8,6 +8,7 @@ class QtUserDialogs : public UserDialogs
 {
 public:
     bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) override;
+    bool Offer(QWidget *owner, const QString &text, const QString &caption) override;
     Answer AskYesNoOther(QWidget *owner, const QString &text, const QString &caption,
                          const QString &informativeText, const QString &other) override;
     void ShowMessage(QWidget *owner, const QString &text, const QString &caption,
@@ -15,7 +16,9 @@ public:
     QString ChooseSaveFile(QWidget *owner) override;
     QString ChooseOpenFile(QWidget *owner) override;
     QString ChoosePictureFile(QWidget *owner) override;
+    QString ChooseFolder(QWidget *owner, const QString &title) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
+    bool PicturePage() override;
     int Run(QDialog &dialog) override;
     void FileUsed(const QString &path) override;
 

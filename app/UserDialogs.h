@@ -15,6 +15,9 @@ public:
 
     // A yes/no question with the warning icon; true for Yes.
     virtual bool AskYesNo(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // A yes/no offer with the question icon, No the default; Esc and the close box answer No. True for
+    // Yes.
+    virtual bool Offer(QWidget *owner, const QString &text, const QString &caption) = 0;
     enum class Answer { Yes, No, Other };
     // The same question with a further button `other` beside Yes and No (none when empty) and, when not
     // empty, the informative text below it; only a button answers. A runner that has no such box asks
@@ -34,8 +37,15 @@ public:
     virtual QString ChooseOpenFile(QWidget *owner) = 0;
     // Where a picture of the design goes (a PNG file); empty when cancelled.
     virtual QString ChoosePictureFile(QWidget *owner) = 0;
-    // True when the user confirmed; the printer then holds the chosen printer and its settings.
+    // A folder the user picks, the dialog titled `title`; empty when cancelled.
+    virtual QString ChooseFolder(QWidget *owner, const QString &title) = 0;
+    // The print dialog, with the program's own box «Рисунок купола на второй странице» set as
+    // PicturePage() says. True when the user confirmed; the printer then holds the chosen printer and
+    // its settings, and PicturePage() the box as the user left it.
     virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
+    // Whether a printed form goes with its picture page: as the print dialog was last confirmed, kept
+    // from one run to the next; on until the user turns it off.
+    virtual bool PicturePage() = 0;
     // Runs an application dialog (order details, About) modally; returns its result code.
     virtual int Run(QDialog &dialog) = 0;
     // A file chosen in one of the file dialogs was written or read: the dialogs may start there next.

@@ -41,6 +41,7 @@ int RunBatchLine(const CommandLine &line)
     const auto makeShell = [&line]() -> std::unique_ptr<BatchShell> {
         auto worker = std::make_unique<BatchWorker>(line.date, line.scale);
         worker->Printer().SetView(line.view, line.vision, QSize(line.viewWidth, line.viewHeight));
+        worker->Printer().SetFormPages(line.withPicture ? FormPages::WithPicture : FormPages::FormOnly);
         return worker;
     };
     const QString lost =

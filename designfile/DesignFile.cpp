@@ -44,6 +44,20 @@ int CommentCount(std::string_view line)
     return count > kMaxCommentLength ? kMaxCommentLength : count;
 }
 
+// The four value lines and the counted comment, on a stream whose line ends are '\n'.
+void WriteDetailsLines(std::ostream &text, const OrderDetails &details)
+{
+    char count[24];
+    const auto counted = std::to_chars(count, count + sizeof count, details.comment.size());
+    text << "Name: " << details.name << '\n'
+         << "Size: " << details.size << '\n'
+         << "Links: " << details.links << '\n'
+         << "Lines: " << details.lines << '\n'
+         << "Comment: " << std::string_view(count, static_cast<std::size_t>(counted.ptr - count)) << '\n';
+    text.write(details.comment.data(), static_cast<std::streamsize>(details.comment.size()));
+    text << '\n';
+}
+
 } // namespace
 
 const char *DesignKindLine(CanopyKind kind)
@@ -67,19 +81,10 @@ void WriteDesignFile(std::ostream &out, CanopyKind kind, const OrderDetails &det
         return;
     }
 
-    char count[24];
-    const auto counted = std::to_chars(count, count + sizeof count, details.comment.size());
-
     CrLfOutputBuffer crlf(out.rdbuf());
     std::ostream text(&crlf);
-    text << kindLine << '\n'
-         << "Name: " << details.name << '\n'
-         << "Size: " << details.size << '\n'
-         << "Links: " << details.links << '\n'
-         << "Lines: " << details.lines << '\n'
-         << "Comment: " << std::string_view(count, static_cast<std::size_t>(counted.ptr - count)) << '\n';
-    text.write(details.comment.data(), static_cast<std::streamsize>(details.comment.size()));
-    text << '\n';
+    text << kindLine << '\n';
+    WriteDetailsLines(text, details);
     canopies.WriteColors(kind, text);
     text.flush();
     if (!text)
@@ -125,6 +130,18 @@ std::string EncodeDesignFile(CanopyKind kind, const OrderDetails &details, const
 {
     std::ostringstream out(std::ios::binary);
     WriteDesignFile(out, kind, details, canopies);
+    return std::move(out).str();
+}
+
+std::string EncodeDesignDetails(const OrderDetails &details)
+{
+    std::ostringstream out(std::ios::binary);
+    {
+        CrLfOutputBuffer crlf(out.rdbuf());
+        std::ostream text(&crlf);
+        WriteDetailsLines(text, details);
+        text.flush();
+    }
     return std::move(out).str();
 }
 

@@ -30,4 +30,8 @@ CanopyKind ReadDesignFile(std::istream &in, OrderDetails &details, CCanopySet &c
 
 // The same on byte strings.
 std::string EncodeDesignFile(CanopyKind kind, const OrderDetails &details, const CCanopySet &canopies);
+// The bytes a design file holds between its kind line and its panel section, as WriteDesignFile writes
+// them. The panel section of a kind always has the same length, so two files of one kind are the same
+// bytes exactly when these are and every panel has the same code.
+std::string EncodeDesignDetails(const OrderDetails &details);
 CanopyKind DecodeDesignFile(std::string_view bytes, OrderDetails &details, CCanopySet &canopies);

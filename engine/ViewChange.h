@@ -15,18 +15,25 @@ class CCanopyView;
 class CViewChange
 {
 public:
+    struct ColourChange {
+        int row;
+        COLORREF before;
+        COLORREF after;
+    };
+
     bool Empty() const { return !redraw && pixels.empty() && colours.empty(); }
     // Put back the pixels and colours as they were before the action, or as it left them. The caller
     // shows the picture again (a paint of a view that is not dirty copies it to the window).
     void Undo(CCanopyView &view) const { Apply(view, false); }
     void Redo(CCanopyView &view) const { Apply(view, true); }
 
+    // The panels whose colour changed, each once.
+    const std::vector<ColourChange> &Colours() const { return colours; }
+
     // Heap memory the change holds.
     std::size_t Bytes() const;
 
-private:
-    friend class CViewCopy;
-
+    // Pixels x .. x + length - 1 of row y, all `before` and now all `after`.
     struct PixelRun {
         std::uint16_t y;
         std::uint16_t x;
@@ -34,11 +41,9 @@ private:
         std::uint32_t before; // pixel words, as the picture stores them
         std::uint32_t after;
     };
-    struct ColourChange {
-        int row;
-        COLORREF before;
-        COLORREF after;
-    };
+
+private:
+    friend class CViewCopy;
 
     void Apply(CCanopyView &view, bool forward) const;
 
@@ -70,6 +75,7 @@ private:
     void Update(CCanopyView &view, CViewChange *change);
 
     bool hadPicture = false;
-    std::vector<std::uint32_t> pixels; // the picture row after row, when the view has one
-    std::vector<COLORREF> colours;     // one per panel row
+    std::vector<std::uint32_t> pixels;       // the picture row after row, when the view has one
+    std::vector<COLORREF> colours;           // one per panel row
+    std::vector<CViewChange::PixelRun> runs; // the runs of the change being recorded
 };

@@ -23,8 +23,13 @@ CCanopyDesign::CCanopyDesign()
     details.linesIndex = -1;
     details.linksIndex = -1;
     // What a fresh program would save: white canopies and empty details.
-    for (const CanopyKind kind : {kSevenCell, kNineCell})
-        RecordOf(kind).savedBytes = EncodeDesignFile(kind, details, canopies);
+    FollowDetails();
+    for (const CanopyKind kind : {kSevenCell, kNineCell}) {
+        RefindFabrics(kind);
+        RecordOf(kind).savedDetails = detailsBytes;
+        RecordOf(kind).savedFabrics = fabrics[static_cast<std::size_t>(kind)].rows;
+        Recount(kind);
+    }
     paletteDC.FillRect({0, 0, paletteDC.Width(), paletteDC.Height()}, kWhite);
     Repaint(true);
 }
@@ -105,7 +110,86 @@ bool CCanopyDesign::HoldsUnsavedWork(CanopyKind kind) const
     if (!IsKind(kind))
         return false;
     const KindRecord &record = RecordOf(kind);
-    return record.worked && EncodeDesignFile(kind, details, canopies) != record.savedBytes;
+    if (!record.worked)
+        return false;
+    FollowPalette();
+    return fabrics[static_cast<std::size_t>(kind)].differing > 0 || detailsBytes != record.savedDetails;
+}
+
+std::int8_t CCanopyDesign::FabricOf(COLORREF colour)
+{
+    // The row whose code a Save writes for the colour; the codes of the rows are all different.
+    const int found = FindPaletteIndex(colour);
+    return static_cast<std::int8_t>(found < 0 ? 0 : found);
+}
+
+void CCanopyDesign::FollowPalette() const
+{
+    bool same = true;
+    for (int row = 0; row < kPaletteRows; ++row)
+        same = same && paletteSeen[static_cast<std::size_t>(row)] == FabricPalette[row].colour;
+    if (same)
+        return;
+    for (const CanopyKind kind : {kSevenCell, kNineCell})
+        RefindFabrics(kind);
+}
+
+void CCanopyDesign::RefindFabrics(CanopyKind kind) const
+{
+    for (int row = 0; row < kPaletteRows; ++row)
+        paletteSeen[static_cast<std::size_t>(row)] = FabricPalette[row].colour;
+    const CCanopyView &view = *canopies.View(kind);
+    std::vector<std::int8_t> &rows = fabrics[static_cast<std::size_t>(kind)].rows;
+    rows.resize(static_cast<std::size_t>(view.PanelCount()));
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = FabricOf(view.Panel(static_cast<int>(row)).colour);
+    Recount(kind);
+}
+
+void CCanopyDesign::Recount(CanopyKind kind) const
+{
+    Fabrics &state = fabrics[static_cast<std::size_t>(kind)];
+    const std::vector<std::int8_t> &saved = RecordOf(kind).savedFabrics;
+    state.differing = 0;
+    for (std::size_t row = 0; row < state.rows.size(); ++row)
+        state.differing += row >= saved.size() || saved[row] != state.rows[row];
+    state.differing += saved.size() > state.rows.size();
+}
+
+void CCanopyDesign::FollowColours(CanopyKind kind, const CViewChange *change)
+{
+    if (!change)
+        return;
+    FollowPalette();
+    Fabrics &state = fabrics[static_cast<std::size_t>(kind)];
+    const std::vector<std::int8_t> &saved = RecordOf(kind).savedFabrics;
+    const CCanopyView &view = *canopies.View(kind);
+    for (const CViewChange::ColourChange &c : change->Colours()) {
+        const auto row = static_cast<std::size_t>(c.row);
+        const std::int8_t now = FabricOf(view.Panel(c.row).colour);
+        if (row >= state.rows.size() || now == state.rows[row])
+            continue;
+        const bool wasSaved = row < saved.size() && saved[row] == state.rows[row];
+        const bool isSaved = row < saved.size() && saved[row] == now;
+        state.rows[row] = now;
+        state.differing += static_cast<int>(wasSaved) - static_cast<int>(isSaved);
+    }
+}
+
+void CCanopyDesign::FollowDetails()
+{
+    if (detailsBytesValid && detailsBytesOf == details)
+        return;
+    detailsBytes = EncodeDesignDetails(details);
+    detailsBytesOf = details;
+    detailsBytesValid = true;
+}
+
+KindRecord CCanopyDesign::SavedNow(CanopyKind kind, const std::string &path)
+{
+    FollowDetails();
+    FollowPalette();
+    return {true, path, detailsBytes, fabrics[static_cast<std::size_t>(kind)].rows};
 }
 
 std::vector<CanopyKind> CCanopyDesign::UnsavedKinds() const
@@ -126,13 +210,19 @@ void CCanopyDesign::SamplePalette()
     paletteSampled = true;
 }
 
-bool CCanopyDesign::CommitStep(CanopyKind kind, const KindRecord &after, const StepWhat &what)
+bool CCanopyDesign::CommitStep(CanopyKind kind, const StepWhat &what, KindRecord *file)
 {
-    KindRecord worked = after;
-    worked.worked = true;
-    if (!history.Commit(kind, canopies, details, RecordOf(kind), worked, what))
+    // A step that keeps the kind's file hands the history its record as it is: the history keeps a
+    // record only when its file changed, and a step always leaves the kind worked on.
+    KindRecord &record = RecordOf(kind);
+    if (!history.Commit(kind, canopies, details, record, file ? *file : record, what))
         return false;
-    RecordOf(kind) = std::move(worked);
+    if (file)
+        record = std::move(*file);
+    record.worked = true;
+    FollowColours(kind, history.UndoChange());
+    if (file)
+        Recount(kind);
     return true;
 }
 
@@ -147,7 +237,7 @@ ClickOutcome CCanopyDesign::Click(int x, int y)
                                            {mirror ? &PanelMap(kind) : nullptr});
     if (outcome.filled) {
         Damage(kDrawRect);
-        outcome.recorded = CommitStep(kind, RecordOf(kind), {StepAction::Fill, kind, x, y, {}});
+        outcome.recorded = CommitStep(kind, {StepAction::Fill, kind, x, y, {}});
     }
     if (outcome.onPalette)
         PickColour(outcome.colour);
@@ -173,7 +263,7 @@ bool CCanopyDesign::Clear()
     history.Begin(shownKind, canopies, details);
     canopies.ResetColors(shownKind);
     DrawShownCanopy();
-    return CommitStep(shownKind, RecordOf(shownKind), {StepAction::Clear, shownKind, -1, -1, {}});
+    return CommitStep(shownKind, {StepAction::Clear, shownKind, -1, -1, {}});
 }
 
 CanopyKind CCanopyDesign::Open(std::istream &in, const std::string &path)
@@ -222,8 +312,10 @@ void CCanopyDesign::Load(CanopyKind kind, const OrderDetails &readDetails, const
     details = readDetails;
     shownKind = kind;
     DrawShownCanopy();
-    CommitStep(kind, {true, path, EncodeDesignFile(kind, details, canopies)},
-               {StepAction::Open, kind, -1, -1, {}});
+    // The new record holds what a Save would write now, so the fabrics are found for every panel.
+    RefindFabrics(kind);
+    KindRecord opened = SavedNow(kind, path);
+    CommitStep(kind, {StepAction::Open, kind, -1, -1, {}}, &opened);
 }
 
 std::string CCanopyDesign::SaveBytes() const
@@ -233,22 +325,24 @@ std::string CCanopyDesign::SaveBytes() const
 
 void CCanopyDesign::Saved(CanopyKind kind, const std::string &path)
 {
-    if (IsKind(kind))
-        RecordOf(kind) = {true, path, EncodeDesignFile(kind, details, canopies)};
+    if (!IsKind(kind))
+        return;
+    RecordOf(kind) = SavedNow(kind, path);
+    Recount(kind);
 }
 
 bool CCanopyDesign::SetDetails(const OrderDetails &accepted)
 {
     history.Begin(shownKind, canopies, details);
     details = accepted;
-    return CommitStep(shownKind, RecordOf(shownKind), {StepAction::Details, shownKind, -1, -1, {}});
+    FollowDetails();
+    return CommitStep(shownKind, {StepAction::Details, shownKind, -1, -1, {}});
 }
 
 void CCanopyDesign::Recover(const RecoveryCopy &copy)
 {
     SamplePalette();
-    const CCanopySet white;
-    OrderDetails empty;
+    const std::string emptyDetails = EncodeDesignDetails(OrderDetails());
     for (const CanopyKind kind : {kSevenCell, kNineCell}) {
         const auto k = static_cast<std::size_t>(kind);
         CCanopyView &view = *canopies.View(kind);
@@ -262,9 +356,14 @@ void CCanopyDesign::Recover(const RecoveryCopy &copy)
             view.SetPanelColour(row, FabricPalette[fabric < 0 ? 0 : fabric].colour);
         }
         view.MarkDirty();
-        RecordOf(kind) = {copy.unsaved[k], copy.files[k], EncodeDesignFile(kind, empty, white)};
+        RecordOf(kind) = {
+            copy.unsaved[k], copy.files[k], emptyDetails,
+            std::vector<std::int8_t>(static_cast<std::size_t>(view.PanelCount()), FabricOf(kWhite))};
     }
     details = WithinDesignLimits(copy.details);
+    FollowDetails();
+    for (const CanopyKind kind : {kSevenCell, kNineCell})
+        RefindFabrics(kind);
     history = CDesignHistory();
     shownKind = IsKind(copy.shownKind) ? copy.shownKind : kSevenCell;
     DrawShownCanopy();
@@ -298,7 +397,7 @@ bool CCanopyDesign::Undo()
     if (kind != shownKind)
         ShowKind(kind);
     history.Undo(canopies, details, RecordOf(kind));
-    DrawShownCanopy();
+    AfterUndoOrRedo(kind, history.RedoChange());
     return true;
 }
 
@@ -310,6 +409,15 @@ bool CCanopyDesign::Redo()
     if (kind != shownKind)
         ShowKind(kind);
     history.Redo(canopies, details, RecordOf(kind));
-    DrawShownCanopy();
+    AfterUndoOrRedo(kind, history.UndoChange());
     return true;
+}
+
+void CCanopyDesign::AfterUndoOrRedo(CanopyKind kind, const CViewChange *applied)
+{
+    FollowColours(kind, applied);
+    FollowDetails();
+    // An Open taken back or made again brings back the record of another file.
+    Recount(kind);
+    DrawShownCanopy();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canopy/FabricPalette.h"
 #include "disk/FileErrorReason.h"
 #include "engine/CanopySet.h"
 #include "engine/PanelMap.h"
@@ -134,8 +135,24 @@ private:
     void DrawShownCanopy();
     void DrawSwatch();
     void DrawPalette();
-    // Ends a step begun on `kind`: the kind counts as worked on when the step was kept.
-    bool CommitStep(CanopyKind kind, const KindRecord &after, const StepWhat &what);
+    // Ends a step begun on `kind`: the kind counts as worked on when the step was kept, and takes the
+    // record `file` when there is one (an Open).
+    bool CommitStep(CanopyKind kind, const StepWhat &what, KindRecord *file = nullptr);
+    void AfterUndoOrRedo(CanopyKind kind, const CViewChange *applied);
+
+    // What a Save would write now is followed from what each action changed, so that asking whether
+    // work is unsaved does not write the file: the order details' bytes when they change, and each
+    // panel's fabric row when its colour changes, with the count of panels whose row differs from the
+    // kind's record. The rows depend on the palette's colours, which sampling may change at any time, so
+    // they are found again whenever the palette differs from the one they were found with.
+    static std::int8_t FabricOf(COLORREF colour);
+    void FollowPalette() const;
+    void RefindFabrics(CanopyKind kind) const;
+    void Recount(CanopyKind kind) const;
+    void FollowColours(CanopyKind kind, const CViewChange *change);
+    void FollowDetails();
+    // The record of a Save of `kind` to `path` made now.
+    KindRecord SavedNow(CanopyKind kind, const std::string &path);
     std::optional<StepName> NameOf(const std::optional<StepWhat> &what);
 
     CCanopySet canopies;
@@ -148,6 +165,15 @@ private:
     CanopyKind shownKind = kSevenCell;
     CDesignHistory history;
     std::array<KindRecord, 2> records;
+    struct Fabrics {
+        std::vector<std::int8_t> rows;
+        int differing = 0;
+    };
+    mutable std::array<Fabrics, 2> fabrics;
+    mutable std::array<COLORREF, kPaletteRows> paletteSeen{};
+    std::string detailsBytes;
+    OrderDetails detailsBytesOf;
+    bool detailsBytesValid = false;
     std::array<std::optional<CPanelMap>, 2> panelMaps;
     RasterSurface surface;
     // The palette picture as it is copied to the window, one white row below the picture included.

@@ -77,6 +77,8 @@ enum CommandId : int {
     kCmdRecentFiles = 32803,
     // The «Вид» menu, after «Правка».
     kCmdFlightView = 32804,
+    // «Отправить изготовителю...», after the preview.
+    kCmdSendToMaker = 32820,
 };
 
 // A release counts inside an area only past its left and top edges and before its right and bottom ones.

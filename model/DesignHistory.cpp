@@ -12,7 +12,7 @@ std::size_t DetailsBytes(const OrderDetails &d)
 
 std::size_t RecordBytes(const KindRecord &r)
 {
-    return r.path.capacity() + r.savedBytes.capacity();
+    return r.path.capacity() + r.savedDetails.capacity() + r.savedFabrics.capacity();
 }
 
 bool IsKind(CanopyKind kind)
@@ -49,15 +49,16 @@ bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDe
     begun = {};
     Step step{kind,
               copies[static_cast<std::size_t>(kind)].Record(*canopies.View(kind)),
-              std::nullopt,
+              nullptr,
               nullptr,
               before.worked,
               what.action,
               static_cast<std::int16_t>(what.x),
               static_cast<std::int16_t>(what.y)};
     if (detailsBefore != details)
-        step.details = DetailsChange{detailsBefore, details};
-    if (before.path != after.path || before.savedBytes != after.savedBytes)
+        step.details = std::make_unique<DetailsChange>(DetailsChange{detailsBefore, details});
+    if (before.path != after.path || before.savedDetails != after.savedDetails ||
+        before.savedFabrics != after.savedFabrics)
         step.file = std::make_unique<FileChange>(FileChange{before, after});
     if (step.canopy.Empty() && !step.details && !step.file)
         return false;
@@ -135,7 +136,8 @@ std::size_t CDesignHistory::Bytes() const
     for (const Step &step : steps) {
         bytes += sizeof step + step.canopy.Bytes();
         if (step.details)
-            bytes += DetailsBytes(step.details->before) + DetailsBytes(step.details->after);
+            bytes +=
+                sizeof *step.details + DetailsBytes(step.details->before) + DetailsBytes(step.details->after);
         if (step.file)
             bytes += sizeof *step.file + RecordBytes(step.file->before) + RecordBytes(step.file->after);
     }

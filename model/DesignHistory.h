@@ -10,16 +10,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CCanopySet;
 
 // What the open design knows of one kind besides its colours: whether the user worked on it, and the
-// file of its last Save or Open with the bytes that Save wrote, or that a Save right after that Open
-// would have written.
+// file of its last Save or Open with what that Save wrote, or what a Save right after that Open would
+// have written: the bytes between the kind line and the panel section, and each panel's fabric row,
+// whose code the panel section names. Together they are those bytes, and compare in a fraction of
+// the time it takes to write them.
 struct KindRecord {
     bool worked = false;
     std::string path;
-    std::string savedBytes;
+    std::string savedDetails;
+    std::vector<std::int8_t> savedFabrics;
     bool operator==(const KindRecord &) const = default;
 };
 
@@ -71,6 +75,9 @@ public:
     // The step Undo or Redo would apply; nothing when there is none.
     std::optional<StepWhat> UndoStep() const;
     std::optional<StepWhat> RedoStep() const;
+    // What the step that Undo or Redo would apply changes in its kind's view; null when there is none.
+    const CViewChange *UndoChange() const { return CanUndo() ? &steps[done - 1].canopy : nullptr; }
+    const CViewChange *RedoChange() const { return CanRedo() ? &steps[done].canopy : nullptr; }
     // Puts back the last step, or applies again the last one undone, to its kind's view, the details and
     // `record` (the record of that kind). False when there is none. A view that the step had found never
     // drawn is left dirty, to be drawn from its table again.
@@ -94,7 +101,8 @@ private:
     struct Step {
         CanopyKind kind;
         CViewChange canopy;
-        std::optional<DetailsChange> details;
+        // Held apart as the record is: most steps keep the details, and a step in the line is small.
+        std::unique_ptr<DetailsChange> details;
         // The record when more than whether the kind was worked on changed, as an Open changes it; held
         // apart, so a click's step does not carry its room.
         std::unique_ptr<FileChange> file;

@@ -85,6 +85,8 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
     CanopyCutout cutout;
     cutout.width = right - left + 1;
     cutout.height = bottom - top + 1;
+    cutout.left = left;
+    cutout.top = top;
     cutout.pixels.reserve(static_cast<std::size_t>(cutout.width) * static_cast<std::size_t>(cutout.height));
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)

@@ -18,6 +18,9 @@ struct CanopyCutout {
     std::vector<std::uint32_t> pixels; // width x height, row after row
     int width = 0;
     int height = 0;
+    // The crop's top-left pixel in the drawing area, whose own corner is (kDrawAreaLeft, kDrawAreaTop).
+    int left = 0;
+    int top = 0;
 };
 CanopyCutout CutOutCanopy(const RasterSurface &surface);
 

@@ -57,7 +57,8 @@ enum class Option {
     Lang,
     ExportView,
     View,
-    Vision
+    Vision,
+    WithPicture
 };
 
 struct KnownOption {
@@ -80,6 +81,7 @@ constexpr KnownOption kOptions[] = {
     {Option::ExportView, "export-view", 0, true},
     {Option::View, "view", 0, true},
     {Option::Vision, "vision", 0, true},
+    {Option::WithPicture, "with-picture", 0, false},
 };
 
 // The words of --view and --vision, in the order the help gives them.
@@ -368,6 +370,9 @@ QString HelpText()
              "задана, иначе английский")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --print-pdf=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать бланк заказа каждого рисунка в файл PDF")},
+        {QT_TRANSLATE_NOOP("CommandLine", "    --with-picture"),
+         QT_TRANSLATE_NOOP("CommandLine", "добавить к бланку заказа вторую страницу: рисунок купола в цвете, "
+                                          "снизу и сверху в полёте")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --export-png=ВЫХОД"),
          QT_TRANSLATE_NOOP("CommandLine", "записать изображение каждого рисунка в файл PNG")},
         {QT_TRANSLATE_NOOP("CommandLine", "    --export-view=ВЫХОД"),
@@ -523,7 +528,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return Wrong(
                 Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: --thumbnail не сочетается с --print-pdf "
                                                       "и --export-png")));
-        for (const Option option : {Option::Scale, Option::Date, Option::Jobs, Option::View, Option::Vision})
+        for (const Option option :
+             {Option::Scale, Option::Date, Option::Jobs, Option::View, Option::Vision, Option::WithPicture})
             if (parsed.Has(option))
                 return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine",
                                                     "tovrila: --thumbnail принимает только -s РАЗМЕР, файл "
@@ -570,6 +576,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
             return onlyWith("--scale", "--export-png");
         if (parsed.Has(Option::Date))
             return onlyWith("--date", "--print-pdf");
+        if (parsed.Has(Option::WithPicture))
+            return onlyWith("--with-picture", "--print-pdf");
         if (parsed.Has(Option::Jobs))
             return Wrong(Text(QT_TRANSLATE_NOOP(
                 "CommandLine", "tovrila: --jobs применяется только с --print-pdf или --export-png")));
@@ -617,6 +625,11 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const Pr
                                                 "часы переводятся через него"))
                              .arg(Echo(parsed.Value(Option::Date))));
         }
+    }
+    if (parsed.Has(Option::WithPicture)) {
+        if (!parsed.Has(Option::PrintPdf))
+            return onlyWith("--with-picture", "--print-pdf");
+        line.withPicture = true;
     }
     if (parsed.Has(Option::Jobs)) {
         const std::optional<int> processes = Count(parsed.Value(Option::Jobs), kMaxProcesses);

@@ -40,6 +40,7 @@ struct CommandLine {
     int scale = 4;                    // the picture's pixels per pixel of the window
     int processes = 0;                // designs made at once; 0 for one per usable processor
     int thumbnailSize = 0;            // the thumbnail's longer side; its job's picture is the thumbnail
+    bool withPicture = false;         // the forms go with their picture page
     // The canopy in flight that --export-view writes.
     FlightView view = FlightView::Below;
     Vision vision = Vision::Normal;

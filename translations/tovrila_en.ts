@@ -220,6 +220,30 @@
         <source>&amp;Повторить «Опции»</source>
         <translation>&amp;Redo “Options”</translation>
     </message>
+    <message>
+        <source>Отправить &amp;изготовителю...</source>
+        <translation>Send to the &amp;maker...</translation>
+    </message>
+    <message>
+        <source>Отправить изготовителю</source>
+        <translation>Send to the maker</translation>
+    </message>
+    <message>
+        <source>Рисунок не сохранён.</source>
+        <translation>The design is not saved.</translation>
+    </message>
+    <message>
+        <source>Изготовителю отправляется сохранённый файл рисунка. Сохраните рисунок и отправьте его снова.</source>
+        <translation>The maker is sent the saved design file. Save the design and send it again.</translation>
+    </message>
+    <message>
+        <source>Почтовая программа не найдена. Сохранить бланк заказа и файл рисунка в папку, чтобы отправить их изготовителю самому?</source>
+        <translation>No mail program was found. Save the order form and the design file in a folder, to send them to the maker yourself?</translation>
+    </message>
+    <message>
+        <source>Папка для бланка заказа и файла рисунка</source>
+        <translation>Folder for the order form and the design file</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -592,6 +616,14 @@
         <source>tovrila: %1 — не файл PNG, а вид записывается только поверх файла PNG или пустого файла</source>
         <translation>tovrila: %1 is not a PNG file, and a view is written only over a PNG file or an empty one</translation>
     </message>
+    <message>
+        <source>    --with-picture</source>
+        <translation>    --with-picture</translation>
+    </message>
+    <message>
+        <source>добавить к бланку заказа вторую страницу: рисунок купола в цвете, снизу и сверху в полёте</source>
+        <translation>add a second page to the order form: the canopy in colour, and in flight from below and from above</translation>
+    </message>
 </context>
 <context>
     <name>FileErrorReason</name>
@@ -746,6 +778,13 @@
     </message>
 </context>
 <context>
+    <name>MakerMail</name>
+    <message>
+        <source>Заказ купола: %1</source>
+        <translation>Canopy order: %1</translation>
+    </message>
+</context>
+<context>
     <name>PanelDescription</name>
     <message>
         <source>верхняя панель, секция %1</source>
@@ -801,6 +840,10 @@
     <message>
         <source>Рисунки PNG (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>&amp;Рисунок купола на второй странице</source>
+        <translation>Canopy &amp;picture on a second page</translation>
     </message>
 </context>
 <context>

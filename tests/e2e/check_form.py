@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the printed order form in a PDF file: every text and where it stands.
 
-Usage: check_form.py FORM.pdf BBOX.html DESIGN.txt FIRST_SECOND LAST_SECOND
+Usage: check_form.py FORM.pdf BBOX.html DESIGN.txt FIRST_SECOND LAST_SECOND [PAGES]
 
 BBOX.html is what `pdftotext -bbox` made of FORM.pdf (word boxes in points, 72 to the inch). The printer
 resolution and the corner of the printable area are read from the page's device transform in the PDF
@@ -15,7 +15,8 @@ The layout is computed here in printer pixels, each distance truncated from inch
 The date line, the first item, must stand at its place within the font's internal leading (the glyph box
 starts a little below the character cell), and must name a minute between the two seconds given; every
 other item must stand at its offset from the date line to within one pixel, since all share one font.
-No two word boxes of the page may intersect.
+No two word boxes of the page may intersect. The form is the first page; the file must have PAGES pages
+(1 when not given: 2 with the canopy's picture page after the form).
 """
 
 import math
@@ -61,11 +62,12 @@ def device_transform(pdf_path):
     fail("no device transform found in the page's content")
 
 
-def read_words(bbox_path):
+def read_words(bbox_path, expected_pages):
     text = open(bbox_path, encoding="utf-8").read()
     pages = text.count("<page ")
-    if pages != 1:
-        fail(f"the form has {pages} pages, not one")
+    if pages != expected_pages:
+        fail(f"the form has {pages} pages, not {expected_pages}")
+    text = text[:text.find("</page>")]
     words = []
     for m in re.finditer(r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">(.*?)</word>', text):
         x0, y0, x1, y1 = (float(m.group(i)) for i in range(1, 5))
@@ -148,7 +150,7 @@ def line_at(words, first, right):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 7):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     pdf_path, bbox_path, design_path = sys.argv[1:4]
@@ -159,7 +161,7 @@ def main():
         fail(f"the printer resolution {dpi} is not a whole number of dots per inch")
     dpi = round(dpi)
     print(f"printer resolution {dpi:g} dpi, printable area from ({left:g} pt, {top:g} pt)")
-    words = read_words(bbox_path)
+    words = read_words(bbox_path, int(sys.argv[6]) if len(sys.argv) == 7 else 1)
     items = layout(read_design(design_path), dpi, dpi)
 
     def px(points):

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The order form the command line writes is the one the Print command prints: the program opens a
-# design given on its command line, prints it to a PDF file through the print dialog, and the command
-# line, with no display, writes the same design dated the same minute. Both PDF files must hold the
-# same texts at the same places, and the same page.
+# design given on its command line, prints it to a PDF file through the print dialog (whose box adds
+# the canopy's picture page at first), and the command line, with no display, writes the same design
+# dated the same minute with --with-picture. Both PDF files must hold the same texts at the same places
+# on the same two pages, and the picture page must look the same.
 # Usage: command_line_form.sh TOVRILA_BINARY
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -54,13 +55,14 @@ stamp=$(pdftotext "$PRINTED" - | sed -n 's/^Date: [A-Z][a-z]*, \([A-Za-z]* [0-9]
 date=$(date -d "${stamp/,/}" '+%Y-%m-%d %H:%M') || fail "cannot read the printed date '$stamp'"
 log "the printed form is dated $date"
 
-(unset DISPLAY WAYLAND_DISPLAY && exec "$1" --print-pdf "$WRITTEN" --date "$date" "$DESIGN") \
+(unset DISPLAY WAYLAND_DISPLAY && exec "$1" --print-pdf "$WRITTEN" --with-picture --date "$date" "$DESIGN") \
     >"$E2E_TMP/cli.log" 2>&1 || fail "the command line failed: $(cat "$E2E_TMP/cli.log")"
 [ -s "$WRITTEN" ] || fail "the command line wrote no form"
 
 for f in "$PRINTED" "$WRITTEN"; do
     info=$(pdfinfo "$f") || fail "pdfinfo cannot read $f"
-    grep -q '^Pages: *1$' <<<"$info" || fail "$(basename "$f") is not one page"
+    grep -q '^Pages: *2$' <<<"$info" || fail "$(basename "$f") is not two pages"
+    pdftoppm -f 2 -l 2 -r 50 -singlefile -png "$f" "$f.picture" || fail "pdftoppm cannot render $f"
     grep '^Page size:' <<<"$info" >"$f.size"
     words "$f" >"$f.words"
 done
@@ -68,5 +70,6 @@ cmp -s "$PRINTED.size" "$WRITTEN.size" || fail "the pages differ: $(cat "$PRINTE
 diff "$PRINTED.words" "$WRITTEN.words" >"$E2E_TMP/words.diff" ||
     fail "the forms differ in their texts or places: $(head -n 20 "$E2E_TMP/words.diff")"
 grep -q '>ARCWING<' "$WRITTEN.words" || fail "the compared forms do not hold the design's name"
+cmp -s "$PRINTED.picture.png" "$WRITTEN.picture.png" || fail "the picture pages look different"
 log "ok: both forms hold the same $(grep -c '<word ' "$WRITTEN.words") words at the same places, on $(cat "$WRITTEN.size")"
 log "PASS"

@@ -81,15 +81,21 @@ e2e_wait_window_gone "$PRINT" 10
 log "ok: the form was printed to $(basename "$FORM") ($(wc -c <"$FORM") bytes)"
 
 INFO=$(pdfinfo "$FORM") || fail "pdfinfo cannot read the form"
-grep -q '^Pages: *1$' <<<"$INFO" || fail "the form is not one page: $(grep '^Pages' <<<"$INFO")"
+# The form and, as the print dialog's box is on at first, the canopy's picture under its model and size.
+grep -q '^Pages: *2$' <<<"$INFO" || fail "the form is not two pages: $(grep '^Pages' <<<"$INFO")"
 grep -q '^Title: *Canopy$' <<<"$INFO" || fail "the print document is not named Canopy: $(grep '^Title' <<<"$INFO")"
-log "ok: one page, document named Canopy"
+PICTURE_PAGE=$(pdftotext -f 2 -l 2 "$FORM" -) || fail "pdftotext cannot read the picture page"
+grep -q '^VELMORA2 150$' <<<"$PICTURE_PAGE" || fail "the picture page has no heading: ${PICTURE_PAGE:0:200}"
+grep -q 'FROM BELOW' <<<"$PICTURE_PAGE" || fail "the picture page does not show the canopy from below"
+log "ok: the form and its picture page, document named Canopy"
 
 pdftotext -bbox "$FORM" "$E2E_TMP/files/form.html" || fail "pdftotext cannot read the form"
 pdftoppm -png -r 80 "$FORM" "$E2E_TMP/files/form" || fail "pdftoppm cannot render the form"
 expected_form >"$E2E_TMP/files/expected-form.txt"
+# The form is the first page; the print dialog's box for the canopy's picture is on at first, so the
+# picture page follows it.
 python3 "$E2E_DIR/check_form.py" "$FORM" "$E2E_TMP/files/form.html" "$E2E_TMP/files/expected-form.txt" \
-    "$FIRST_SECOND" "$LAST_SECOND" || fail "the printed form is not as it must be"
+    "$FIRST_SECOND" "$LAST_SECOND" 2 || fail "the printed form is not as it must be"
 
 # The main window is painted again after the dialog, colours and all.
 e2e_expect_client_pixel 324 64 $RED "seven-cell 1T after printing"

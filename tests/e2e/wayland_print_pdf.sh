@@ -209,8 +209,10 @@ shoot printed
     printf '[comment]\n'
 } >"$E2E_TMP/files/expected-form.txt"
 pdftotext -bbox "$FORM" "$E2E_TMP/files/form.html" || fail "pdftotext cannot read the form"
+# The form is the first page; the print dialog's box for the canopy's picture is on at first, so the
+# picture page follows it.
 python3 "$E2E_DIR/check_form.py" "$FORM" "$E2E_TMP/files/form.html" "$E2E_TMP/files/expected-form.txt" \
-    "$FIRST_SECOND" "$LAST_SECOND" || fail "the form printed under Wayland is not as it must be"
+    "$FIRST_SECOND" "$LAST_SECOND" 2 || fail "the form printed under Wayland is not as it must be"
 expect_client_pixel 324 64 $RED "seven-cell 1T after printing"
 
 # Quit, and No to the save prompt: No is the rightmost button of the box.

@@ -69,6 +69,9 @@ TEST(CanopyCutout, TheOutlinesAndWhatTheyEncloseCroppedOnNothing)
     const CanopyCutout cutout = CutOutCanopy(surface);
     ASSERT_EQ(cutout.width, 9);
     ASSERT_EQ(cutout.height, 6);
+    // The crop's corner says where in the drawing area its pixels came from.
+    EXPECT_EQ(cutout.left, 100);
+    EXPECT_EQ(cutout.top, 50);
     EXPECT_EQ(Rows(cutout), (std::vector<std::string>{"#####....", "#ggg#....", "#ggg#....", "#########",
                                                       "....#rrr#", "....#####"}));
 }
@@ -94,6 +97,8 @@ TEST(CanopyCutout, AnOpenOutlineLetsTheOutsideIn)
     const CanopyCutout cutout = CutOutCanopy(surface);
     ASSERT_EQ(cutout.width, 43);
     ASSERT_EQ(cutout.height, 13);
+    EXPECT_EQ(cutout.left, 20);
+    EXPECT_EQ(cutout.top, 20);
     EXPECT_EQ(At(cutout, 2, 2), 0xFFFFFFFFu);
     EXPECT_EQ(At(cutout, 41, 11), kRed);
 }

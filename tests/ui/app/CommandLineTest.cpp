@@ -163,6 +163,19 @@ private slots:
                               "аргументы: «ru» и «en»)");
         QTest::newRow("one design twice") << QList<QByteArray>{"--print-pdf", "out/", "\xc0.txt", "\xc0.txt"}
                                           << QStringLiteral("tovrila: $'\\300''.txt' указан дважды");
+        QTest::newRow("the picture page for the window")
+            << QList<QByteArray>{"--with-picture", "a.txt"}
+            << QStringLiteral("tovrila: --with-picture применяется только с --print-pdf");
+        QTest::newRow("the picture page without a form")
+            << QList<QByteArray>{"--export-png", "a.png", "--with-picture", "a.txt"}
+            << QStringLiteral("tovrila: --with-picture применяется только с --print-pdf");
+        QTest::newRow("the picture page of a thumbnail")
+            << QList<QByteArray>{"--thumbnail", "-s", "128", "--with-picture", "a.txt", "a.png"}
+            << QStringLiteral(
+                   "tovrila: --thumbnail принимает только -s РАЗМЕР, файл рисунка и файл миниатюры");
+        QTest::newRow("a value for the picture page")
+            << QList<QByteArray>{"--print-pdf", "a.pdf", "--with-picture=yes", "a.txt"}
+            << QStringLiteral("tovrila: для параметра «--with-picture» нельзя использовать аргумент");
     }
     void refusesInOneLine()
     {
@@ -212,6 +225,8 @@ private slots:
         QCOMPARE(defaults.scale, 4);
         QVERIFY(defaults.folders.empty());
         QVERIFY(!defaults.date);
+        QVERIFY(!defaults.withPicture);
+        QVERIFY(Parse({"--print-pdf=one.pdf", "--with", "a.txt"}).withPicture);
 
         const CommandLine window = Parse({"-style", "fusion", "\xc0\xed\xe8.txt"});
         QCOMPARE(window.action, CommandLine::Action::Run);

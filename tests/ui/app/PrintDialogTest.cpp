@@ -2,7 +2,9 @@
 #include "app/QtUserDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +33,7 @@ template <typename T> T *Shown()
 // Runs the real print dialog over owner and hands it, once shown, to `answer`, which presses one of its
 // keys. A message the dialog shows instead of closing is put in `refusal`, and the dialog is cancelled.
 // The dialog's answer; none when no dialog came up.
-std::optional<bool> ChooseAndAnswer(QWidget *owner, QPrinter &printer,
+std::optional<bool> ChooseAndAnswer(QtUserDialogs &dialogs, QWidget *owner, QPrinter &printer,
                                     const std::function<void(QPrintDialog &)> &answer, QString &refusal)
 {
     bool answered = false;
@@ -53,9 +56,15 @@ std::optional<bool> ChooseAndAnswer(QWidget *owner, QPrinter &printer,
     });
     poll.start(20);
     refusals.start(20);
-    QtUserDialogs dialogs;
     const bool accepted = dialogs.ChoosePrinter(owner, printer);
     return answered ? std::optional<bool>(accepted) : std::nullopt;
+}
+
+std::optional<bool> ChooseAndAnswer(QWidget *owner, QPrinter &printer,
+                                    const std::function<void(QPrintDialog &)> &answer, QString &refusal)
+{
+    QtUserDialogs dialogs;
+    return ChooseAndAnswer(dialogs, owner, printer, answer, refusal);
 }
 
 QString OutputBox(QPrintDialog &dialog)
@@ -74,6 +83,8 @@ class PrintDialogTest : public QObject
 
 private:
     QTemporaryDir home;
+    // The run's settings, new for every run of the test.
+    QTemporaryDir config;
 
 private slots:
     void initTestCase()
@@ -81,6 +92,86 @@ private slots:
         QVERIFY(home.isValid());
         qputenv("HOME", QFile::encodeName(home.path()));
         QCOMPARE(QDir::homePath(), home.path());
+        QVERIFY(config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    }
+
+    // The settings of this run are new: the box is on until the user turns it off.
+    void thePicturePageIsOnAtFirst()
+    {
+        QtUserDialogs dialogs;
+        QVERIFY(dialogs.PicturePage());
+    }
+
+    // The box «Рисунок купола на второй странице» on the row of the dialog's buttons, as it was last
+    // left; what the user leaves it at is kept when the dialog is confirmed, for this run and the next.
+    void theBoxForThePicturePageIsKept_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("turned off and printed") << true << true << true << false;
+        QTest::newRow("left off and printed") << false << false << true << false;
+        QTest::newRow("turned on and printed") << false << true << true << true;
+        QTest::newRow("turned off and cancelled") << true << true << false << true;
+        QTest::newRow("turned on and cancelled") << false << true << false << false;
+    }
+
+    void theBoxForThePicturePageIsKept()
+    {
+        QFETCH(bool, before);
+        QFETCH(bool, click);
+        QFETCH(bool, confirm);
+        QFETCH(bool, after);
+        QWidget window;
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareFormPrinter(printer);
+        QString refusal;
+        QtUserDialogs dialogs;
+        // The state the row begins in, as a user left it in an earlier print.
+        const auto leave = [](bool on) {
+            return [on](QPrintDialog &dialog) {
+                if (auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("picturePage")))
+                    box->setChecked(on);
+                QTest::keyClick(&dialog, Qt::Key_Return);
+            };
+        };
+        QCOMPARE(ChooseAndAnswer(dialogs, &window, printer, leave(before), refusal),
+                 std::optional<bool>(true));
+        QCOMPARE(dialogs.PicturePage(), before);
+
+        bool shown = false, shownChecked = !before, onTheButtonRow = false;
+        QString text;
+        const std::optional<bool> accepted = ChooseAndAnswer(
+            dialogs, &window, printer,
+            [&](QPrintDialog &dialog) {
+                auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("picturePage"));
+                auto *buttons = dialog.findChild<QDialogButtonBox *>();
+                if (box && buttons) {
+                    shown = box->isVisible();
+                    shownChecked = box->isChecked();
+                    text = box->text();
+                    const QRect row(buttons->mapTo(&dialog, QPoint(0, 0)), buttons->size());
+                    const int middle = box->mapTo(&dialog, box->rect().center()).y();
+                    onTheButtonRow =
+                        middle >= row.top() && middle <= row.bottom() &&
+                        box->mapTo(&dialog, box->rect().topRight()).x() < row.left() + row.width();
+                    if (click)
+                        QTest::mouseClick(box, Qt::LeftButton);
+                }
+                QTest::keyClick(&dialog, confirm ? Qt::Key_Return : Qt::Key_Escape);
+            },
+            refusal);
+        QCOMPARE(accepted, std::optional<bool>(confirm));
+        QVERIFY(shown);
+        QCOMPARE(shownChecked, before);
+        QCOMPARE(text, QStringLiteral("&Рисунок купола на второй странице"));
+        QVERIFY(onTheButtonRow);
+        QCOMPARE(dialogs.PicturePage(), after);
+        // Kept in the settings for the next run, which opens them anew.
+        QSettings kept(QStringLiteral("tovrila"), QStringLiteral("tovrila"));
+        QCOMPARE(kept.value(QStringLiteral("print/picturePage")).toBool(), after);
     }
 
     void proposesTheFormsFile_data()

@@ -358,6 +358,9 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
+        // The form alone, as the print dialog's box for the picture page may be left; the picture page's
+        // own tests preview both.
+        dialogs.picturePage = false;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");

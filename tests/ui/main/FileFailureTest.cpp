@@ -106,9 +106,11 @@ DiskCalls FailingCalls(Fails what)
 class FullFileSystem
 {
 public:
-    explicit FullFileSystem(const QString &folder) : folder(QFile::encodeName(folder))
+    // Room for a design; a form with its picture page needs more.
+    explicit FullFileSystem(const QString &folder, const char *size = "size=64k")
+        : folder(QFile::encodeName(folder))
     {
-        mounted = ::geteuid() == 0 && ::mount("tmpfs", this->folder.constData(), "tmpfs", 0, "size=64k") == 0;
+        mounted = ::geteuid() == 0 && ::mount("tmpfs", this->folder.constData(), "tmpfs", 0, size) == 0;
     }
     ~FullFileSystem()
     {
@@ -307,7 +309,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString folder = dir.filePath(QStringLiteral("forms"));
         QVERIFY(QDir().mkdir(folder));
-        const FullFileSystem disk(folder);
+        const FullFileSystem disk(folder, "size=2m");
         if (fullFileSystem && !disk.mounted)
             QSKIP("a small file system can be mounted only by root");
         const QString form = folder + QStringLiteral("/form.pdf");

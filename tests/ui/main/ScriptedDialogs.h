@@ -16,7 +16,7 @@
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run, YesNoOther };
+    enum class Kind { YesNo, Message, SaveFile, OpenFile, PictureFile, Printer, Run, YesNoOther, Folder };
 
     struct Prompt {
         Kind kind;
@@ -31,9 +31,12 @@ public:
     std::deque<QString> saveFiles; // an empty path is a cancelled file dialog
     std::deque<QString> openFiles;
     std::deque<QString> pictureFiles;
+    std::deque<QString> folders; // an empty path is a cancelled folder dialog
     std::deque<bool> printers;
     // Where a confirmed print dialog sends the page; empty leaves the printer as the command set it.
     QString printToFile;
+    // The print dialog's box for the picture page, as the user leaves it.
+    bool picturePage = true;
     // Each runs the dialog it is handed in place of its modal loop and returns the result code.
     std::deque<std::function<int(QDialog &)>> runs;
 
@@ -65,10 +68,16 @@ public:
     bool AllAnswersUsed() const
     {
         return yesNo.empty() && yesNoOther.empty() && saveFiles.empty() && openFiles.empty() &&
-               pictureFiles.empty() && printers.empty() && runs.empty();
+               pictureFiles.empty() && folders.empty() && printers.empty() && runs.empty();
     }
 
     bool AskYesNo(QWidget *, const QString &text, const QString &caption) override
+    {
+        asked.push_back({Kind::YesNo, text, caption});
+        return Take(yesNo, false);
+    }
+    // Answered from the same queue as AskYesNo, and recorded as such a question.
+    bool Offer(QWidget *, const QString &text, const QString &caption) override
     {
         asked.push_back({Kind::YesNo, text, caption});
         return Take(yesNo, false);
@@ -99,6 +108,11 @@ public:
         asked.push_back({Kind::PictureFile, {}, {}});
         return Take(pictureFiles, QString());
     }
+    QString ChooseFolder(QWidget *, const QString &title) override
+    {
+        asked.push_back({Kind::Folder, {}, title});
+        return Take(folders, QString());
+    }
     bool ChoosePrinter(QWidget *, QPrinter &printer) override
     {
         asked.push_back({Kind::Printer, printer.docName(), {}});
@@ -109,6 +123,7 @@ public:
         }
         return confirmed;
     }
+    bool PicturePage() override { return picturePage; }
     int Run(QDialog &dialog) override
     {
         asked.push_back(

@@ -152,16 +152,16 @@ private slots:
             checked = true;
         }));
         QVERIFY(checked);
-        // The program's recent designs follow Open, its picture and preview items follow Print; the items
-        // of the window's menu keep their order, texts and ids around them.
+        // The program's recent designs follow Open, its picture, preview and mail items follow Print; the
+        // items of the window's menu keep their order, texts and ids around them.
         QCOMPARE(fileMenu, (QStringList{"Открыть... 32773", "Последние файлы 32803", "Сохранить... 57603",
                                         "Очистить 57600", "-", "Опции 32781", "-", "Печать... 57607",
-                                        "Экспорт рисунка... 32800", "Предварительный просмотр... 32801", "-",
-                                        "Выход 32774"}));
+                                        "Экспорт рисунка... 32800", "Предварительный просмотр... 32801",
+                                        "Отправить изготовителю... 32820", "-", "Выход 32774"}));
     }
 
     // The program's own items run their commands with the real dialogs: a PNG save dialog, and a
-    // preview of one page.
+    // preview of the form and, the print dialog's box being on at first, the canopy's picture page.
     void theProgramsFileItemsRunTheirCommands()
     {
         QTemporaryDir dir;
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(suffix, QStringLiteral("png"));
         QCOMPARE(modality, Qt::WindowModal);
         QVERIFY(previewed);
-        QCOMPARE(pages, 1);
+        QCOMPARE(pages, 2);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("vorlan.txt")});
     }
 
