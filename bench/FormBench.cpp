@@ -51,7 +51,7 @@ void DesignForm(benchmark::State &state)
         PrepareFormPrinter(printer);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(folder.dir.filePath(QStringLiteral("form%1.pdf").arg(i++ % 64)));
-        if (!PrintFormOn(printer, design.Details(), design.Canopies(), design.ShownKind(), date))
+        if (!PrintFormOn(printer, design, date, FormPages::FormOnly))
             state.SkipWithError("the form was not printed");
     }
 }
