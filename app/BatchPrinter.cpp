@@ -69,6 +69,14 @@ std::string BatchPrinter::WritePicture(const std::string &path)
     return FileErrorText(error).toStdString();
 }
 
+std::vector<BatchShell::OutputFailure> BatchPrinter::FinishOutputs()
+{
+    std::vector<OutputFailure> failures;
+    for (const DesignDisk::HeldFailure &failure : disk.FinishHeldReplaces())
+        failures.push_back({failure.path, FileErrorText(failure.reason).toStdString()});
+    return failures;
+}
+
 std::string BatchPrinter::WriteView(const std::string &path)
 {
     const CanopyKind kind = design->ShownKind();

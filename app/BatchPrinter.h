@@ -44,6 +44,11 @@ public:
     // From now on the picture is the thumbnail a file manager shows: scaled to fit a square of `size`
     // pixels.
     void MakeThumbnails(int size) { thumbnailSize = size; }
+    // From now on every output waits until FinishOutputs puts those of many designs in place with one
+    // sync of the disk (DesignDisk::HoldReplaces).
+    void HoldOutputs() { disk.HoldReplaces(); }
+    std::size_t WaitingOutputs() const override { return disk.HeldReplaces(); }
+    std::vector<OutputFailure> FinishOutputs() override;
 
 private:
     // One for the whole run, so each output folder is searched for leftovers of killed runs once.

@@ -6,4 +6,5 @@ BatchWorker::BatchWorker(const std::optional<std::tm> &fixedDate, int pictureSca
     : application(argc, argv), printer(fixedDate, pictureScale)
 {
     InstallUiTranslations();
+    printer.HoldOutputs();
 }

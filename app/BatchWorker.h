@@ -18,6 +18,8 @@ public:
     std::string OpenDesign(const std::string &path) override { return printer.OpenDesign(path); }
     std::string WriteForm(const std::string &path) override { return printer.WriteForm(path); }
     std::string WritePicture(const std::string &path) override { return printer.WritePicture(path); }
+    std::size_t WaitingOutputs() const override { return printer.WaitingOutputs(); }
+    std::vector<OutputFailure> FinishOutputs() override { return printer.FinishOutputs(); }
     std::string WriteView(const std::string &path) override { return printer.WriteView(path); }
     BatchPrinter &Printer() { return printer; }
 

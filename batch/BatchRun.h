@@ -85,7 +85,9 @@ FolderFailure MakeOutputFolders(const std::vector<std::string> &folders);
 // Runs the jobs one after the other: a design that cannot be read makes nothing, and each failure is one
 // line on `errors`, "tovrila: DESIGN: REASON" or "tovrila: DESIGN: OUTPUT: REASON", the files' names
 // quoted as GNU tools quote them when they hold a line break or other such character. 0 when every
-// design was read and every output written, else 1.
+// design was read and every output written, else 1. Where the shell lets outputs wait
+// (BatchShell::WaitingOutputs), up to 64 of them are put in place together, and the lines of their jobs
+// are written after that, with a line for each output that failed only then.
 int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream &errors);
 
 // The same run in `processes` processes at once, each with a shell of its own made by `makeShell` in

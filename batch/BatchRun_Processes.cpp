@@ -67,20 +67,64 @@ bool WriteAll(int fd, const char *bytes, std::size_t size)
     return true;
 }
 
-// The body of a process of the run: takes jobs until none is left, and never returns.
+// The outputs a process lets wait before it puts them in place together: each holds a descriptor.
+constexpr std::size_t kMaxWaitingOutputs = 64;
+
+// A job run whose outputs may still wait, with its lines.
+struct DoneJob {
+    std::size_t index;
+    int status;
+    std::string lines;
+};
+
+// Runs jobs[index] into `done`; true when the jobs done so far are to be finished now: nothing of
+// theirs waits, or enough does.
+bool RunAndHold(const std::vector<BatchJob> &jobs, std::size_t index, BatchShell &shell,
+                std::vector<DoneJob> &done)
+{
+    std::ostringstream lines;
+    const int status = RunJob(jobs[index], shell, lines);
+    done.push_back({index, status, lines.str()});
+    const std::size_t waiting = shell.WaitingOutputs();
+    return waiting == 0 || waiting >= kMaxWaitingOutputs;
+}
+
+// Puts the outputs of the jobs done in place, each failure a line of its job after those it had.
+void FinishJobs(const std::vector<BatchJob> &jobs, BatchShell &shell, std::vector<DoneJob> &done)
+{
+    for (const BatchShell::OutputFailure &failure : shell.FinishOutputs())
+        for (DoneJob &job : done) {
+            const BatchJob &made = jobs[job.index];
+            if (failure.path != made.form && failure.path != made.picture && failure.path != made.view)
+                continue;
+            job.lines += "tovrila: " + QuotedFileName(made.design) + ": " + QuotedFileName(failure.path) +
+                         ": " + failure.reason + '\n';
+            job.status = 1;
+            break;
+        }
+}
+
+// The body of a process of the run: takes jobs until none is left, and never returns. A job is
+// reported once its outputs are in place.
 [[noreturn]] void RunWorker(const std::vector<BatchJob> &jobs, std::atomic<std::size_t> &next, int fd,
                             const std::function<std::unique_ptr<BatchShell>()> &makeShell)
 {
     std::unique_ptr<BatchShell> shell = makeShell();
-    for (std::size_t index = next.fetch_add(1); index < jobs.size(); index = next.fetch_add(1)) {
-        std::ostringstream lines;
-        const int status = RunJob(jobs[index], *shell, lines);
-        const std::string text = lines.str();
-        const JobReport report{index, status, text.size()};
-        if (!WriteAll(fd, reinterpret_cast<const char *>(&report), sizeof report) ||
-            !WriteAll(fd, text.data(), text.size()))
-            ::_exit(1);
-    }
+    std::vector<DoneJob> done;
+    const auto report = [&] {
+        FinishJobs(jobs, *shell, done);
+        for (const DoneJob &job : done) {
+            const JobReport header{job.index, job.status, job.lines.size()};
+            if (!WriteAll(fd, reinterpret_cast<const char *>(&header), sizeof header) ||
+                !WriteAll(fd, job.lines.data(), job.lines.size()))
+                ::_exit(1);
+        }
+        done.clear();
+    };
+    for (std::size_t index = next.fetch_add(1); index < jobs.size(); index = next.fetch_add(1))
+        if (RunAndHold(jobs, index, *shell, done))
+            report();
+    report();
     shell.reset();
     ::close(fd);
     // Nothing of the parent's, its buffered output or its exit handlers, is run a second time here.
@@ -98,8 +142,19 @@ struct Worker {
 int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream &errors)
 {
     int status = 0;
-    for (const BatchJob &job : jobs)
-        status |= RunJob(job, shell, errors);
+    std::vector<DoneJob> done;
+    const auto report = [&] {
+        FinishJobs(jobs, shell, done);
+        for (const DoneJob &job : done) {
+            errors << job.lines;
+            status |= job.status;
+        }
+        done.clear();
+    };
+    for (std::size_t index = 0; index < jobs.size(); ++index)
+        if (RunAndHold(jobs, index, shell, done))
+            report();
+    report();
     errors.flush();
     return status;
 }

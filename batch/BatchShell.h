@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // What a batch run asks of the shell for one design at a time. Each call returns an empty string when
 // it succeeded, else the reason the error box would give, to follow the file's name on the error output.
@@ -17,4 +19,15 @@ public:
     virtual std::string WritePicture(const std::string &path) = 0;
     // The canopy in flight of the design last read, as the flight window's export writes that view.
     virtual std::string WriteView(const std::string &path) = 0;
+
+    // How many of the outputs written since the last FinishOutputs wait to be put in place, all at
+    // once; 0 for a shell that puts each one in place as it writes it.
+    virtual std::size_t WaitingOutputs() const { return 0; }
+    // An output that failed only as it was put in place: the path it was written to, and why.
+    struct OutputFailure {
+        std::string path;
+        std::string reason;
+    };
+    // Puts every waiting output in place, and tells which of them failed.
+    virtual std::vector<OutputFailure> FinishOutputs() { return {}; }
 };

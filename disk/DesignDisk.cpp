@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <istream>
+#include <map>
 #include <memory>
 #include <new>
 #include <pthread.h>
@@ -295,6 +296,12 @@ DesignDisk::DesignDisk(DiskCalls calls) : calls(std::move(calls))
 
 DesignDisk::~DesignDisk()
 {
+    // Replaces still waiting are given up, their old files kept: none is renamed unsynced.
+    for (Held &file : held) {
+        calls.unlinkat(file.folder, file.temporary.name.c_str());
+        calls.close(file.temporary.fd);
+        ::close(file.folder);
+    }
     FinishSweeps();
 }
 
@@ -334,7 +341,7 @@ FileError DesignDisk::Replace(const std::string &path, std::string_view bytes)
     bool inPlace = exists && old.st_nlink > 1;
     if (!inPlace)
         result = ReplaceThroughTemporary(folder.fd, target.name, target.Path(), exists ? &old : nullptr,
-                                         bytes, inPlace);
+                                         bytes, inPlace, path);
     if (inPlace)
         result = WriteInPlace(folder.fd, target.name, old, bytes);
     SweepLater(folder.fd);
@@ -342,22 +349,19 @@ FileError DesignDisk::Replace(const std::string &path, std::string_view bytes)
 }
 
 FileError DesignDisk::ReplaceThroughTemporary(int folder, const std::string &name, const std::string &oldPath,
-                                              const struct stat *old, std::string_view bytes, bool &inPlace)
+                                              const struct stat *old, std::string_view bytes, bool &inPlace,
+                                              const std::string &path)
 {
     // The temporary file is private until it takes the old file's mode; a new file gets the mode any
     // new file of this user gets.
     Temporary temporary;
     if (const int error = CreateTemporary(folder, old ? 0600 : 0666, false, temporary); error != 0)
         return Reason(error);
-    // The name goes before the descriptor, so no look for leftovers finds the name with its lock free.
-    int lockHolder = -1;
     const auto drop = [&] {
         if (temporary.named)
             calls.unlinkat(folder, temporary.name.c_str());
         if (temporary.fd >= 0)
             calls.close(temporary.fd);
-        if (lockHolder >= 0)
-            ::close(lockHolder);
     };
     const auto fail = [&](int error) -> FileError {
         drop();
@@ -380,27 +384,111 @@ FileError DesignDisk::ReplaceThroughTemporary(int folder, const std::string &nam
             return {};
         }
     }
+    if (holding) {
+        // The name goes before the wait, so a look for leftovers finds it locked until the rename.
+        if (!temporary.named)
+            if (const int error = NameTemporary(folder, temporary); error != 0)
+                return fail(error);
+        const int folderCopy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+        if (folderCopy < 0)
+            return fail(errno);
+        held.push_back({path, folderCopy, name, std::move(temporary)});
+        return {};
+    }
     // Some file systems report a lack of space or a failed device only at the sync or the close.
     if (calls.sync(temporary.fd) != 0)
         return fail(errno);
     if (!temporary.named)
         if (const int error = NameTemporary(folder, temporary); error != 0)
             return fail(error);
-    // A second descriptor holds the lock from the close, whose error counts, to the rename.
-    lockHolder = ::fcntl(temporary.fd, F_DUPFD_CLOEXEC, 0);
-    const int closed = calls.close(temporary.fd);
-    temporary.fd = -1;
-    if (closed != 0)
-        return fail(errno);
-    if (calls.renameat(folder, temporary.name.c_str(), name.c_str()) != 0)
-        return fail(errno);
-    temporary.named = false;
-    drop();
+    if (const int error = Commit(folder, name, temporary); error != 0)
+        return Reason(error);
     // The rename is on the disk only once the folder is; a file system that cannot sync a folder says
     // so with EINVAL, and has nothing to sync.
     if (calls.sync(folder) != 0 && errno != EINVAL)
         return Reason(errno);
     return {};
+}
+
+int DesignDisk::Commit(int folder, const std::string &name, Temporary &temporary)
+{
+    // A second descriptor holds the lock from the close, whose error counts, to the rename. The name
+    // goes before the descriptor, so no look for leftovers finds the name with its lock free.
+    const int lockHolder = ::fcntl(temporary.fd, F_DUPFD_CLOEXEC, 0);
+    int error = calls.close(temporary.fd) == 0 ? 0 : errno;
+    temporary.fd = -1;
+    if (error == 0 && calls.renameat(folder, temporary.name.c_str(), name.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        calls.unlinkat(folder, temporary.name.c_str());
+    temporary.named = false;
+    if (lockHolder >= 0)
+        ::close(lockHolder);
+    return error;
+}
+
+std::vector<DesignDisk::HeldFailure> DesignDisk::FinishHeldReplaces()
+{
+    std::vector<Held> waiting = std::move(held);
+    held.clear();
+    std::vector<HeldFailure> failures;
+    // Every file's bytes on the disk before any rename: one sync of each file system they are on, or
+    // of the file alone where it is the only one there, since a file system's sync writes whatever
+    // else waits on it too.
+    std::map<dev_t, std::size_t> count; // a device -> the files waiting on it
+    std::vector<dev_t> device(waiting.size(), 0);
+    std::vector<int> errors(waiting.size(), 0);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        struct stat info {
+        };
+        if (::fstat(waiting[i].temporary.fd, &info) != 0)
+            errors[i] = errno;
+        else
+            ++count[device[i] = info.st_dev];
+    }
+    std::map<dev_t, int> fileSystems; // a device -> the errno of its sync
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (errors[i] != 0)
+            continue;
+        const int fd = waiting[i].temporary.fd;
+        if (count[device[i]] == 1) {
+            errors[i] = calls.sync(fd) == 0 ? 0 : errno;
+            continue;
+        }
+        const auto [fileSystem, added] = fileSystems.try_emplace(device[i], 0);
+        if (added && calls.syncFileSystem(fd) != 0)
+            fileSystem->second = errno;
+        // A file system whose sync failed tells which of its files failed by a sync of each.
+        if (fileSystem->second != 0 && calls.sync(fd) != 0)
+            errors[i] = errno;
+    }
+    // Then the renames, and one sync of each folder after all of its renames.
+    std::map<std::pair<dev_t, ino_t>, std::vector<std::size_t>> folders; // -> the files renamed there
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        Held &file = waiting[i];
+        if (errors[i] != 0) {
+            calls.unlinkat(file.folder, file.temporary.name.c_str());
+            calls.close(file.temporary.fd);
+        } else {
+            errors[i] = Commit(file.folder, file.name, file.temporary);
+        }
+        struct stat info {
+        };
+        if (errors[i] == 0 && ::fstat(file.folder, &info) == 0)
+            folders[{info.st_dev, info.st_ino}].push_back(i);
+        else if (errors[i] == 0)
+            errors[i] = errno;
+    }
+    for (const auto &[folder, renamed] : folders)
+        if (calls.sync(waiting[renamed.front()].folder) != 0 && errno != EINVAL)
+            for (const std::size_t i : renamed)
+                errors[i] = errno;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        ::close(waiting[i].folder);
+        if (errors[i] != 0)
+            failures.push_back({waiting[i].path, Reason(errors[i])});
+    }
+    return failures;
 }
 
 FileError DesignDisk::WriteInPlace(int folder, const std::string &name, const struct stat &old,

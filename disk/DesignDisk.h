@@ -93,16 +93,41 @@ public:
     // Waits until every look for leftovers this object started has ended.
     void FinishSweeps();
 
+    // From now on a Replace through a temporary file stops before its sync: the temporary, written,
+    // closed only later and still locked, keeps its name beside the file and waits there, and Replace
+    // returns what went wrong until then. FinishHeldReplaces puts every waiting file on the disk at
+    // once: one sync of each file system (syncfs) for all of them, then each rename, then one sync of
+    // each folder. A crash at any point leaves every file either the old one or the whole new one, and
+    // a waiting temporary is a leftover that a later run removes. A file written in place (a hard link)
+    // is synced at once as always. A caller bounds how many wait, since each holds a descriptor.
+    void HoldReplaces() { holding = true; }
+    std::size_t HeldReplaces() const { return held.size(); }
+    // A replace that failed only now, with the path Replace was given.
+    struct HeldFailure {
+        std::string path;
+        FileErrorReason reason;
+    };
+    std::vector<HeldFailure> FinishHeldReplaces();
+
 private:
     struct Temporary {
         int fd = -1;
         std::string name;
         bool named = false;
     };
+    // A replace written and waiting for FinishHeldReplaces: its temporary named and open, so locked.
+    struct Held {
+        std::string path;
+        int folder = -1;
+        std::string name;
+        Temporary temporary;
+    };
     int CreateTemporary(int folder, mode_t mode, bool nameNow, Temporary &made);
     int NameTemporary(int folder, Temporary &temporary);
     FileError ReplaceThroughTemporary(int folder, const std::string &name, const std::string &oldPath,
-                                      const struct stat *old, std::string_view bytes, bool &inPlace);
+                                      const struct stat *old, std::string_view bytes, bool &inPlace,
+                                      const std::string &path);
+    int Commit(int folder, const std::string &name, Temporary &temporary);
     FileError WriteInPlace(int folder, const std::string &name, const struct stat &old,
                            std::string_view bytes);
     void SweepLater(int folder);
@@ -111,4 +136,6 @@ private:
     // The folders, by device and inode, already searched for leftovers in this run.
     std::set<std::pair<dev_t, ino_t>> swept;
     std::vector<pthread_t> sweeps;
+    bool holding = false;
+    std::vector<Held> held;
 };

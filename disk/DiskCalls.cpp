@@ -13,9 +13,10 @@ DiskCalls::DiskCalls()
       }),
       write([](int fd, const void *data, std::size_t size) { return ::write(fd, data, size); }),
       read([](int fd, void *data, std::size_t size) { return ::read(fd, data, size); }),
-      sync([](int fd) { return ::fsync(fd); }), close([](int fd) { return ::close(fd); }),
-      renameat(
-          [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); }),
+      sync([](int fd) { return ::fsync(fd); }), syncFileSystem([](int fd) { return ::syncfs(fd); }),
+      close([](int fd) { return ::close(fd); }), renameat([](int folder, const char *from, const char *to) {
+          return ::renameat(folder, from, folder, to);
+      }),
       unlinkat([](int folder, const char *name) { return ::unlinkat(folder, name, 0); }),
       mayWrite([](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); }),
       truncate([](int fd, off_t size) { return ::ftruncate(fd, size); }),

@@ -14,6 +14,8 @@ struct DiskCalls {
     std::function<ssize_t(int fd, void *data, std::size_t size)> read;
     // A file's data and size to the disk (fsync).
     std::function<int(int fd)> sync;
+    // Everything written to the file system that holds the open file, to its disk (syncfs).
+    std::function<int(int fd)> syncFileSystem;
     // Releases the descriptor even when it fails, as close does on this system.
     std::function<int(int fd)> close;
     std::function<int(int folder, const char *from, const char *to)> renameat;

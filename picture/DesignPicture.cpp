@@ -63,14 +63,21 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
     }
 
     int left = kDrawAreaWidth, top = kDrawAreaHeight, right = -1, bottom = -1;
-    for (int y = 0; y < kDrawAreaHeight; ++y)
-        for (int x = 0; x < kDrawAreaWidth; ++x)
-            if (!outside[at(x, y)]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    for (int y = 0; y < kDrawAreaHeight; ++y) {
+        const std::uint8_t *row = outside.data() + at(0, y);
+        int first = 0;
+        while (first < kDrawAreaWidth && row[first])
+            ++first;
+        if (first == kDrawAreaWidth)
+            continue;
+        int last = kDrawAreaWidth - 1;
+        while (row[last])
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
     if (right < 0)
         return {};
 

@@ -92,15 +92,33 @@ bool IndexColours(const PixelBlock &block, std::uint32_t mask, std::vector<std::
     return true;
 }
 
+// The adler32 sum of the data followed by `zeros` zero bytes: a zero adds nothing to the first sum and
+// the first sum to the second, so a run of them costs one multiplication.
+std::uint32_t AdlerWithZeros(std::uint32_t adler, std::size_t zeros)
+{
+    constexpr std::uint64_t kModulus = 65521;
+    const std::uint64_t a = adler & 0xFFFFu;
+    const std::uint64_t b = ((adler >> 16) + (zeros % kModulus) * a) % kModulus;
+    return static_cast<std::uint32_t>(b << 16 | a);
+}
+
 // zlib's deflate, writing the picture's data straight into the file after an IDAT chunk's header.
-// Run-length matching is all a picture of flat regions and repeated rows needs, and the fastest.
+// Run-length matching is all a picture of flat regions and repeated rows needs, and the fastest. The
+// stream is deflate's raw data between the zlib header and the adler32 sum that zlib itself would
+// write, so the bytes are zlib's; the sum is kept here, where a repeated row's zeros cost nothing.
 class IdatStream
 {
 public:
     explicit IdatStream(std::string &out) : out(out)
     {
-        ok = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+        ok = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, 8, Z_RLE) == Z_OK;
         initialised = ok;
+        // The header zlib writes: deflate with a window of 2^15, and a level flag of 0 for the fastest
+        // level and for run-length matching, its check bits making it a multiple of 31.
+        unsigned header = (Z_DEFLATED + ((kWindowBits - 8) << 4)) << 8;
+        header += 31 - header % 31;
+        out += static_cast<char>(header >> 8);
+        out += static_cast<char>(header);
     }
     ~IdatStream()
     {
@@ -112,19 +130,31 @@ public:
 
     void Write(const std::uint8_t *data, std::size_t size)
     {
+        adler = static_cast<std::uint32_t>(adler32_z(adler, data, size));
         if (size > 0)
             Run(data, size, Z_NO_FLUSH);
+    }
+    // A row that is its filter byte and zeros.
+    void WriteZeroRow(const std::uint8_t *data, std::size_t size)
+    {
+        adler = AdlerWithZeros(static_cast<std::uint32_t>(adler32_z(adler, data, 1)), size - 1);
+        Run(data, size, Z_NO_FLUSH);
     }
     // Ends the stream and leaves `out` ending with it; false when any step failed.
     bool Finish()
     {
         Run(nullptr, 0, Z_FINISH);
-        if (ok)
+        if (ok) {
             out.resize(Written());
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out += static_cast<char>(adler >> shift);
+        }
         return ok;
     }
 
 private:
+    static constexpr int kWindowBits = 15;
+
     std::size_t Written() const { return static_cast<std::size_t>(stream.next_out - base()); }
     Bytef *base() const { return reinterpret_cast<Bytef *>(out.data()); }
 
@@ -160,6 +190,7 @@ private:
 
     std::string &out;
     z_stream stream{};
+    std::uint32_t adler = 1;
     bool ok = false;
     bool initialised = false;
 };
@@ -188,7 +219,7 @@ void WriteIndexedRows(IdatStream &idat, const PixelBlock &block, int scale,
         const std::uint8_t *source = indices.data() + static_cast<std::size_t>(y) * pixelsPerRow;
         const bool repeats = y > 0 && std::memcmp(source, source - pixelsPerRow, pixelsPerRow) == 0;
         if (repeats) {
-            idat.Write(repeated.data(), repeated.size());
+            idat.WriteZeroRow(repeated.data(), repeated.size());
         } else {
             std::uint8_t *at = row.data() + 1;
             for (std::size_t x = 0; x < pixelsPerRow; ++x, at += scale)
@@ -196,7 +227,7 @@ void WriteIndexedRows(IdatStream &idat, const PixelBlock &block, int scale,
             idat.Write(row.data(), row.size());
         }
         for (int copy = 1; copy < scale; ++copy)
-            idat.Write(repeated.data(), repeated.size());
+            idat.WriteZeroRow(repeated.data(), repeated.size());
     }
 }
 
@@ -214,7 +245,7 @@ void WriteRgbRows(IdatStream &idat, const PixelBlock &block, int scale, bool alp
     for (int y = 0; y < block.height; ++y) {
         if (y > 0 && SameRow(block, y, mask)) {
             for (int copy = 0; copy < scale; ++copy)
-                idat.Write(repeated.data(), repeated.size());
+                idat.WriteZeroRow(repeated.data(), repeated.size());
             continue;
         }
         const std::uint32_t *source = block.first + static_cast<std::ptrdiff_t>(y) * block.wordsPerLine;
@@ -234,7 +265,7 @@ void WriteRgbRows(IdatStream &idat, const PixelBlock &block, int scale, bool alp
         above.swap(current);
         idat.Write(row.data(), row.size());
         for (int copy = 1; copy < scale; ++copy)
-            idat.Write(repeated.data(), repeated.size());
+            idat.WriteZeroRow(repeated.data(), repeated.size());
     }
 }
 

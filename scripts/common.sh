@@ -4,7 +4,7 @@
 TOVRILA_PACKAGES=(
     cmake g++ clang libclang-rt-14-dev clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools libxkbcommon-dev libxcb1-dev
-    libssl-dev zlib1g-dev libglib2.0-dev pkg-config
+    libssl-dev zlib1g-dev libglib2.0-dev libfreetype-dev pkg-config
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils wmctrl openbox imagemagick poppler-utils pngcheck
     fonts-dejavu-core fonts-urw-base35

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -255,6 +256,52 @@ TEST(PngEncoder, RefusesWhatNoPngFileCanHold)
           std::string("Zero\0byte", 9)})
         EXPECT_TRUE(EncodePng(good, 1, {{key, "v"}}).empty()) << key;
     EXPECT_TRUE(EncodePng(good, 1, {{"Panels", std::string("a\0b", 3)}}).empty());
+}
+
+// zlib's own stream of the same rows, made in one call with the encoder's settings.
+std::string ZlibStream(const std::string &rows)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return {};
+    std::string out(deflateBound(&z, static_cast<uLong>(rows.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(rows.data()));
+    z.avail_in = static_cast<uInt>(rows.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? z.total_out : 0);
+    deflateEnd(&z);
+    return out;
+}
+
+// The picture's data is byte for byte what zlib makes of its filtered rows, its header and its adler32
+// sum included, however many zero rows an enlargement adds (at 16 they pass the deflate window).
+TEST(PngEncoder, TheDataIsZlibsOwnStreamOfTheRows)
+{
+    struct Picture {
+        Block block;
+        int scale;
+        bool alpha;
+    };
+    const std::vector<Picture> pictures = {
+        {FewColours(53, 21), 1, false},  {FewColours(53, 21), 4, true},  {FewColours(300, 40), 16, true},
+        {ManyColours(37, 29), 4, false}, {ManyColours(37, 29), 7, true}, {FewColours(1, 1), 3, false},
+    };
+    for (const Picture &picture : pictures) {
+        const std::string file =
+            EncodePng(picture.block.View(), picture.scale, kTexts, {true, picture.alpha});
+        const PngPicture png = ReadPng(file);
+        ASSERT_EQ(png.error, "");
+        std::string idat;
+        for (const PngChunk &chunk : png.chunks)
+            if (chunk.type == "IDAT")
+                idat += chunk.data;
+        std::string rows;
+        ASSERT_TRUE(PngInflate(idat, rows));
+        EXPECT_EQ(idat, ZlibStream(rows))
+            << picture.block.width << " x " << picture.block.height << " at " << picture.scale;
+    }
 }
 
 } // namespace
