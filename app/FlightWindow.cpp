@@ -166,7 +166,7 @@ void FlightWindow::OnExportView()
     ViewSizeDlg sizeDlg(this);
     if (dialogs.Run(sizeDlg) != QDialog::Accepted)
         return;
-    const QString path = dialogs.ChoosePictureFile(this);
+    const QString path = dialogs.ChoosePictureFile(this, tr("Экспорт вида"));
     if (path.isEmpty())
         return;
     const QImage picture = area->Picture(sizeDlg.ChosenSize());

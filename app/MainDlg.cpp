@@ -593,7 +593,7 @@ QString CMainDlg::ExportPicture(const QString &path, int scale)
 
 void CMainDlg::OnExportPicture()
 {
-    const QString path = dialogs.ChoosePictureFile(this);
+    const QString path = dialogs.ChoosePictureFile(this, tr("Экспорт рисунка"));
     if (!path.isEmpty() && ExportPicture(path, 4).isEmpty())
         dialogs.FileUsed(path);
     Invalidate(false);

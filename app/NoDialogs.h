@@ -14,7 +14,7 @@ public:
     void ShowMessage(QWidget *, const QString &, const QString &, const QString &) override {}
     QString ChooseSaveFile(QWidget *) override { return {}; }
     QString ChooseOpenFile(QWidget *) override { return {}; }
-    QString ChoosePictureFile(QWidget *) override { return {}; }
+    QString ChoosePictureFile(QWidget *, const QString &) override { return {}; }
     QString ChooseFolder(QWidget *, const QString &) override { return {}; }
     bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }
     bool PicturePage() override { return true; }

@@ -153,15 +153,14 @@ QString QtUserDialogs::ChooseOpenFile(QWidget *owner)
     return ChooseFile(owner, settings, QFileDialog::AcceptOpen);
 }
 
-QString QtUserDialogs::ChoosePictureFile(QWidget *owner)
+QString QtUserDialogs::ChoosePictureFile(QWidget *owner, const QString &title)
 {
     // The picture of a design that has a file is proposed under the design's name, in the folder the
     // dialog starts in: the design's own while it is there.
     const QString design = DesignFileOver(owner);
     const QString proposed =
         design.isEmpty() ? QString() : QFileInfo(design).completeBaseName() + QStringLiteral(".png");
-    return ChooseFile(owner, settings, QFileDialog::AcceptSave,
-                      QCoreApplication::translate("QtUserDialogs", "Экспорт рисунка"), QStringLiteral("png"),
+    return ChooseFile(owner, settings, QFileDialog::AcceptSave, title, QStringLiteral("png"),
                       {QCoreApplication::translate("QtUserDialogs", "Рисунки PNG (*.png)"),
                        QCoreApplication::translate("QtUserDialogs", "All files (*.*)")},
                       proposed);

@@ -15,7 +15,7 @@ public:
                      const QString &informativeText) override;
     QString ChooseSaveFile(QWidget *owner) override;
     QString ChooseOpenFile(QWidget *owner) override;
-    QString ChoosePictureFile(QWidget *owner) override;
+    QString ChoosePictureFile(QWidget *owner, const QString &title) override;
     QString ChooseFolder(QWidget *owner, const QString &title) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     bool PicturePage() override;

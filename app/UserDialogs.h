@@ -35,8 +35,9 @@ public:
     // The chosen file's full path, or an empty string when cancelled.
     virtual QString ChooseSaveFile(QWidget *owner) = 0;
     virtual QString ChooseOpenFile(QWidget *owner) = 0;
-    // Where a picture of the design goes (a PNG file); empty when cancelled.
-    virtual QString ChoosePictureFile(QWidget *owner) = 0;
+    // Where a picture of the design goes (a PNG file), the dialog titled `title` after the command
+    // that asks, so the drawing's export and the view's are told apart; empty when cancelled.
+    virtual QString ChoosePictureFile(QWidget *owner, const QString &title) = 0;
     // A folder the user picks, the dialog titled `title`; empty when cancelled.
     virtual QString ChooseFolder(QWidget *owner, const QString &title) = 0;
     // The print dialog, with the program's own box «Рисунок купола на второй странице» set as

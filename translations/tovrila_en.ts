@@ -244,6 +244,10 @@
         <source>Папка для бланка заказа и файла рисунка</source>
         <translation>Folder for the order form and the design file</translation>
     </message>
+    <message>
+        <source>Экспорт рисунка</source>
+        <translation>Export picture</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -761,6 +765,10 @@
         <source>Снизу больше всего ткани %1: контраст с ясным небом %2, с пасмурным %3</source>
         <translation>Most of the bottom is %1: contrast %2 against a clear sky, %3 against an overcast one</translation>
     </message>
+    <message>
+        <source>Экспорт вида</source>
+        <translation>Export View</translation>
+    </message>
 </context>
 <context>
     <name>MakerMail</name>
@@ -817,10 +825,6 @@
     <message>
         <source>All files (*.*)</source>
         <translation>All files (*.*)</translation>
-    </message>
-    <message>
-        <source>Экспорт рисунка</source>
-        <translation>Export picture</translation>
     </message>
     <message>
         <source>Рисунки PNG (*.png)</source>

@@ -99,8 +99,11 @@ log "ok: the saved design holds 1B red and nothing else red"
 e2e_geometry "$FLIGHT_WIN"
 e2e_click_window "$FLIGHT_WIN" $((WIN_W - 50)) 22
 e2e_wait_window '^Экспорт вида$' 15
+size_dialog=$WINDOW
 e2e_key Return
-e2e_wait_window '^Экспорт рисунка$' 15
+e2e_wait_window_gone "$size_dialog" 15
+# The file is asked for under the view's command too, not as the drawing's «Экспорт рисунка...».
+e2e_wait_window '^Экспорт вида$' 15
 dialog=$WINDOW
 e2e_focus "$dialog"
 e2e_key ctrl+a

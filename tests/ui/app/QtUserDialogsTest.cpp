@@ -160,7 +160,9 @@ QString QtUserDialogsTest::Choose(const QString &kind, QWidget *owner, const Loo
         dialogs = std::make_unique<QtUserDialogs>();
     const QString chosen = kind == u"open"   ? dialogs->ChooseOpenFile(owner)
                            : kind == u"save" ? dialogs->ChooseSaveFile(owner)
-                                             : dialogs->ChoosePictureFile(owner);
+                           : kind == u"view"
+                               ? dialogs->ChoosePictureFile(owner, QStringLiteral("Экспорт вида"))
+                               : dialogs->ChoosePictureFile(owner, QStringLiteral("Экспорт рисунка"));
     if (!looked)
         qWarning("the %s dialog was not shown", qPrintable(kind));
     return chosen;
@@ -406,9 +408,13 @@ void QtUserDialogsTest::saveKeepsTheTypedNameUnderAllFiles()
 void QtUserDialogsTest::thePictureExportIsTitledAsItsCommand()
 {
     QWidget owner;
-    QString picture, save;
+    QString picture, view, save;
     Choose(QStringLiteral("picture"), &owner, [&](QFileDialog &dialog) {
         picture = dialog.windowTitle();
+        dialog.reject();
+    });
+    Choose(QStringLiteral("view"), &owner, [&](QFileDialog &dialog) {
+        view = dialog.windowTitle();
         dialog.reject();
     });
     Choose(QStringLiteral("save"), &owner, [&](QFileDialog &dialog) {
@@ -416,6 +422,7 @@ void QtUserDialogsTest::thePictureExportIsTitledAsItsCommand()
         dialog.reject();
     });
     QCOMPARE(picture, QStringLiteral("Экспорт рисунка"));
+    QCOMPARE(view, QStringLiteral("Экспорт вида"));
     QVERIFY(save != picture);
 }
 

@@ -258,6 +258,7 @@ private slots:
         dialogs.pictureFiles.push_back(QString());
         dlg.OnExportPicture();
         QCOMPARE(dialogs.Count(Kind::PictureFile), 1);
+        QCOMPARE(dialogs.asked.front().caption, QStringLiteral("Экспорт рисунка"));
         QCOMPARE(dialogs.Count(Kind::Message), 0);
     }
 

@@ -282,6 +282,9 @@ private slots:
         flight->OnExportView();
         QCOMPARE(dialogs.Count(Kind::Run), 1);
         QCOMPARE(dialogs.asked.front().caption, QStringLiteral("Экспорт вида"));
+        // The file is asked for under the view's command too, not as the drawing's export.
+        QCOMPARE(dialogs.Count(Kind::PictureFile), 1);
+        QCOMPARE(dialogs.asked.at(1).caption, QStringLiteral("Экспорт вида"));
         const QImage written(out);
         QCOMPARE(written.size(), QSize(320, 200));
         const QImage expected =

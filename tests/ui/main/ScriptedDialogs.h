@@ -103,9 +103,9 @@ public:
         asked.push_back({Kind::OpenFile, {}, {}});
         return Take(openFiles, QString());
     }
-    QString ChoosePictureFile(QWidget *) override
+    QString ChoosePictureFile(QWidget *, const QString &title) override
     {
-        asked.push_back({Kind::PictureFile, {}, {}});
+        asked.push_back({Kind::PictureFile, {}, title});
         return Take(pictureFiles, QString());
     }
     QString ChooseFolder(QWidget *, const QString &title) override
