@@ -1,6 +1,5 @@
 #include "app/MainApp.h"
 
-#include "app/FileMenuAdditions.h"
 #include "app/MainDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/QtUserDialogs.h"
@@ -44,9 +43,9 @@ bool CMainApp::InitInstance()
         CMainDlg mainDlg(asking);
         mainDlg.SetDisk(disk);
         mainDlg.SetSettings(&real.Settings());
-        AddFileMenuAdditions(mainDlg);
+        mainDlg.AddProgramFileItems();
         RecentDesigns recent(real.Settings(), disk);
-        AddRecentDesignsMenu(mainDlg, recent);
+        mainDlg.AddRecentDesigns(recent);
         recent.NoteOnDesktopAfterFirstFrame(mainDlg);
         RecoveryKeeper recovery(mainDlg, asking,
                                 RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),

@@ -168,16 +168,8 @@ void CMainDlg::BuildMenu()
     };
     // Each title and item has a mnemonic of its own within its menu; the texts read as specified once
     // the underline is taken away.
-    QMenu *file = menuBar->addMenu(tr("&Файл"));
-    SetMenuKeys(*item(file, tr("&Открыть..."), kCmdOpen, &CMainDlg::OnFileOpen), QKeySequence::Open);
-    SetMenuKeys(*item(file, tr("&Сохранить..."), kCmdSave, &CMainDlg::OnFileSave), QKeySequence::Save);
-    item(file, tr("О&чистить"), kCmdClear, &CMainDlg::OnClear);
-    file->addSeparator();
-    item(file, tr("Оп&ции"), kCmdOptions, &CMainDlg::OnOptions);
-    file->addSeparator();
-    SetMenuKeys(*item(file, tr("&Печать..."), kCmdPrint, &CMainDlg::OnFilePrint), QKeySequence::Print);
-    file->addSeparator();
-    SetMenuKeys(*item(file, tr("&Выход"), kCmdExit, &CMainDlg::OnExit), QKeySequence::Quit);
+    fileMenu = menuBar->addMenu(tr("&Файл"));
+    BuildFileMenu();
     BuildEditMenu();
     BuildViewMenu();
     QMenu *help = menuBar->addMenu(tr("По&мощь"));

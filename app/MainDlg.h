@@ -24,10 +24,12 @@ class FocusArea;
 class ProgramSettings;
 class QAction;
 class QCheckBox;
+class QMenu;
 class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QTabBar;
+class RecentDesigns;
 class UserDialogs;
 
 // The one window the user works in: the view of the open design. It holds the widgets, asks the user
@@ -52,6 +54,13 @@ public:
     QWidget *Client() const;
     QTabBar *TabCtrl() const { return tabCtrl; }
     QMenuBar *Menu() const { return menuBar; }
+    // The program's own items of «Файл» beside the specified ones: «Экспорт рисунка...» (32800),
+    // «Предварительный просмотр...» (32801) and «Отправить изготовителю...» (32820) just after
+    // «Печать...», so no item before them moves.
+    void AddProgramFileItems();
+    // «Последние файлы» (32803) just after «Открыть...», a submenu of the designs of `recent` (see
+    // RecentDesignsMenu); every design the window saves or opens is added to the list.
+    void AddRecentDesigns(RecentDesigns &recent);
     // Made the first time it is asked for, so the window starts without it.
     CColorsFrame &ColorsFrame();
     // The clock the order form's date line reads; tests set their own.
@@ -144,6 +153,8 @@ protected:
 private:
     bool OnInitDialog();
     void BuildMenu();
+    // The «Файл» menu: its items in their order, those the program added included (MainDlg_File.cpp).
+    void BuildFileMenu();
     void BuildControls();
     void Invalidate(bool erase);
     void InvalidateRect(const Rect &rect, bool erase);
@@ -191,6 +202,10 @@ private:
     std::optional<QDBusConnection> mailBus;
     DesignDisk ownDisk;
     DesignDisk *disk = &ownDisk;
+
+    QMenu *fileMenu = nullptr;
+    bool programFileItems = false;
+    QMenu *recentMenu = nullptr;
 
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;

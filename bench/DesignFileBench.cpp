@@ -6,6 +6,7 @@
 #include "engine/CanopySet.h"
 #include "picture/PictureTexts.h"
 #include "picture/PngEncoder.h"
+#include "support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -99,9 +100,9 @@ class BigDesignFile
 public:
     BigDesignFile(std::size_t size, Filler filler)
     {
-        const char *folder = std::getenv("TMPDIR");
-        path = std::string(folder && *folder ? folder : "/tmp") + "/tovrila-bench-XXXXXX";
-        const int fd = mkstemp(path.data());
+        if (folder.path.empty())
+            return;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             return;
         const NineCellDesign design;
@@ -121,9 +122,9 @@ public:
         ::close(fd);
         bytes = written;
     }
-    ~BigDesignFile() { std::remove(path.c_str()); }
 
-    std::string path;
+    const TemporaryFolder folder{"tovrila-bench"};
+    const std::string path = folder / "big.txt";
     std::size_t bytes = 0;
 };
 
@@ -220,11 +221,8 @@ class FolderOfFiles
 public:
     explicit FolderOfFiles(long count)
     {
-        const char *base = std::getenv("TMPDIR");
-        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-bench-XXXXXX";
-        if (!::mkdtemp(name.data()))
+        if (path.empty())
             return;
-        path = name;
         for (long i = 0; i < count; ++i) {
             const std::string file = path + "/design-" + std::to_string(i) + ".txt";
             const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -234,14 +232,8 @@ public:
         }
         made = true;
     }
-    ~FolderOfFiles()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-
-    std::string path;
+    const TemporaryFolder folder{"tovrila-bench"};
+    const std::string path = folder.path;
     bool made = false;
 };
 

@@ -2,7 +2,6 @@
 // long-lived desktop has it: the list is written from a thread of its own, so both should cost the same.
 #include "LongRecentList.h"
 #include "Ratios.h"
-#include "app/FileMenuAdditions.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"
 #include "app/RecentDesigns.h"
@@ -49,7 +48,7 @@ struct Run {
         window = std::make_unique<CMainDlg>(dialogs);
         window->SetDisk(disk);
         recent = std::make_unique<RecentDesigns>(*settings, disk);
-        AddRecentDesignsMenu(*window, *recent);
+        window->AddRecentDesigns(*recent);
         recent->NoteOnDesktopAfterFirstFrame(*window);
         window->show();
         // The first frames, after which the list's thread runs.

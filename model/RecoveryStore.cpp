@@ -1,10 +1,10 @@
 #include "model/RecoveryStore.h"
 
+#include "disk/ProcessFileName.h"
 #include "model/CanopyDesign.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -133,26 +133,12 @@ std::string RecoveryFolder(const char *stateHome, const char *home)
 
 std::string RecoveryFileName(int pid, std::uint32_t random)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "recovery-%d-%08x", pid, static_cast<unsigned>(random));
-    return name;
+    return ProcessFileName(kPrefix, pid, random);
 }
 
 bool IsRecoveryFileName(std::string_view name)
 {
-    if (!name.starts_with(kPrefix))
-        return false;
-    name.remove_prefix(kPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || name[0] == '0' || dash > 10)
-        return false;
-    for (const char c : name.substr(0, dash))
-        if (c < '0' || c > '9')
-            return false;
-    const std::string_view random = name.substr(dash + 1);
-    return random.size() == 8 && std::all_of(random.begin(), random.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return ProcessFileNamePid(kPrefix, name) != 0;
 }
 
 CRecoveryStore::CRecoveryStore(std::string folder, ProcessIdentity self, std::uint32_t random,

@@ -17,9 +17,10 @@ class CCanopyDesign;
 // that is unset, empty or not an absolute path is passed over; empty when there is no such folder.
 std::string RecoveryFolder(const char *stateHome, const char *home);
 
-// "recovery-<pid>-<8 hex digits>": the name of a run's copy, named after the process that keeps it.
+// "recovery-<pid>-<8 hex digits>" (a ProcessFileName): the name of a run's copy, named after the process
+// that keeps it.
 std::string RecoveryFileName(int pid, std::uint32_t random);
-// A name of that form, exactly as RecoveryFileName writes it.
+// A name of that form, exactly as RecoveryFileName writes it for a pid Linux hands out.
 bool IsRecoveryFileName(std::string_view name);
 
 // A copy that a run left behind which has ended without removing it: killed, crashed, logged out.

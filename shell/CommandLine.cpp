@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include "batch/CommandTokens.h"
 #include "batch/FileUri.h"
 #include "batch/FormDate.h"
 #include "batch/QuotedFileName.h"
@@ -44,46 +45,6 @@ QString Echo(const std::string &text)
     return Bytes(QuotedWhenUnprintable(text));
 }
 
-enum class Option {
-    Help,
-    Version,
-    PrintPdf,
-    ExportPng,
-    Scale,
-    Date,
-    Jobs,
-    Thumbnail,
-    Size,
-    Lang,
-    ExportView,
-    View,
-    Vision,
-    WithPicture
-};
-
-struct KnownOption {
-    Option option;
-    const char *name;
-    char letter; // 0 when there is no short form
-    bool takesValue;
-};
-constexpr KnownOption kOptions[] = {
-    {Option::Help, "help", 'h', false},
-    {Option::Version, "version", 'v', false},
-    {Option::PrintPdf, "print-pdf", 0, true},
-    {Option::ExportPng, "export-png", 0, true},
-    {Option::Scale, "scale", 0, true},
-    {Option::Date, "date", 0, true},
-    {Option::Jobs, "jobs", 'j', true},
-    {Option::Thumbnail, "thumbnail", 0, false},
-    {Option::Size, "size", 's', true},
-    {Option::Lang, "lang", 0, true},
-    {Option::ExportView, "export-view", 0, true},
-    {Option::View, "view", 0, true},
-    {Option::Vision, "vision", 0, true},
-    {Option::WithPicture, "with-picture", 0, false},
-};
-
 // The words of --view and --vision, in the order the help gives them.
 constexpr std::pair<const char *, FlightView> kViewWords[] = {
     {"below", FlightView::Below}, {"front", FlightView::Front},   {"side", FlightView::Side},
@@ -113,28 +74,6 @@ template <typename T, std::size_t N> QString WordList(const std::pair<const char
     return list.join(QStringLiteral(", "));
 }
 
-// The options that QGuiApplication and QApplication read from the arguments, with one dash or two and
-// the value in the next argument, as Qt takes them; not in the help, and never abbreviated.
-struct QtOption {
-    const char *name;
-    bool takesValue;
-};
-constexpr QtOption kQtOptions[] = {
-    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},       {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"qmljsdebugger", true},      {"session", true},
-    {"display", true},      {"geometry", true},           {"style", true},
-    {"stylesheet", true},   {"reverse", false},           {"widgetcount", false},
-};
-
-const QtOption *FindQtOption(std::string_view name)
-{
-    for (const QtOption &qt : kQtOptions)
-        if (name == qt.name)
-            return &qt;
-    return nullptr;
-}
-
 CommandLine Exit(int status, const QString &text)
 {
     CommandLine line;
@@ -154,112 +93,43 @@ CommandLine Wrong(const QString &why)
                        QLatin1Char('\n'));
 }
 
-// The arguments taken apart: the last value of each option given, the operands in order.
-struct Parsed {
-    std::map<Option, std::string> options;
-    std::vector<std::string> operands;
-    bool platform = false;
-    std::optional<QString> error;
-
-    bool Has(Option option) const { return options.contains(option); }
-    const std::string &Value(Option option) const { return options.at(option); }
-};
-
-Parsed Parse(const std::vector<std::string> &arguments)
+// The words of what TokenizeArguments found wrong.
+QString TokenErrorText(const TokenError &error)
 {
-    Parsed parsed;
-    const auto fail = [&parsed](const QString &why) { parsed.error = why; };
-    bool operandsOnly = false;
-    for (std::size_t i = 1; i < arguments.size() && !parsed.error; ++i) {
-        const std::string &argument = arguments[i];
-        if (operandsOnly || argument.size() < 2 || argument[0] != '-') {
-            parsed.operands.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        const bool twoDashes = argument[1] == '-';
-        const std::string_view body = std::string_view(argument).substr(twoDashes ? 2 : 1);
-        if (const QtOption *qt = FindQtOption(body)) {
-            if (std::string_view(qt->name) == "platform")
-                parsed.platform = true;
-            if (qt->takesValue && ++i >= arguments.size())
-                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
-                         .arg(Echo(argument)));
-            continue;
-        }
-        if (twoDashes) {
-            const std::size_t equals = body.find('=');
-            const std::string_view name = body.substr(0, equals);
-            const KnownOption *found = nullptr;
-            QStringList candidates;
-            for (const KnownOption &known : kOptions) {
-                if (name == known.name) {
-                    found = &known;
-                    candidates.clear();
-                    break;
-                }
-                if (std::string_view(known.name).starts_with(name)) {
-                    found = &known;
-                    candidates.append(Text(QT_TRANSLATE_NOOP("CommandLine", "«%1»"))
-                                          .arg(QStringLiteral("--") + QLatin1String(known.name)));
-                }
-            }
-            if (!found) {
-                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: нераспознанный параметр «%1»"))
-                         .arg(Echo(argument)));
-                continue;
-            }
-            if (candidates.size() > 1) {
-                fail(Text(QT_TRANSLATE_NOOP("CommandLine",
-                                            "tovrila: двусмысленный параметр «%1»; возможные варианты: %2"))
-                         .arg(Echo(argument.substr(0, 2 + name.size())), candidates.join(QLatin1Char(' '))));
-                continue;
-            }
-            const QString full = QStringLiteral("--") + QLatin1String(found->name);
-            if (equals != std::string_view::npos) {
-                if (!found->takesValue)
-                    fail(Text(QT_TRANSLATE_NOOP("CommandLine",
-                                                "tovrila: для параметра «%1» нельзя использовать аргумент"))
-                             .arg(full));
-                else
-                    parsed.options[found->option] = std::string(body.substr(equals + 1));
-            } else if (!found->takesValue) {
-                parsed.options[found->option] = {};
-            } else if (i + 1 < arguments.size()) {
-                parsed.options[found->option] = arguments[++i];
-            } else {
-                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
-                         .arg(full));
-            }
-            continue;
-        }
-        // Short options, several in one argument; one that takes a value takes the rest of it.
-        for (std::size_t at = 0; at < body.size() && !parsed.error; ++at) {
-            const KnownOption *found = nullptr;
-            for (const KnownOption &known : kOptions)
-                if (known.letter != 0 && known.letter == body[at])
-                    found = &known;
-            const QString letter = Echo(std::string(1, body[at]));
-            if (!found) {
-                fail(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: неверный ключ — «%1»")).arg(letter));
-            } else if (!found->takesValue) {
-                parsed.options[found->option] = {};
-            } else if (at + 1 < body.size()) {
-                parsed.options[found->option] = std::string(body.substr(at + 1));
-                break;
-            } else if (i + 1 < arguments.size()) {
-                parsed.options[found->option] = arguments[++i];
-            } else {
-                fail(Text(QT_TRANSLATE_NOOP("CommandLine",
-                                            "tovrila: ключ должен использоваться с аргументом — «%1»"))
-                         .arg(letter));
-            }
-        }
+    using Kind = TokenError::Kind;
+    switch (error.kind) {
+    case Kind::None:
+        break;
+    case Kind::QtValueMissing:
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
+            .arg(Echo(error.text));
+    case Kind::Unrecognised:
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: нераспознанный параметр «%1»"))
+            .arg(Echo(error.text));
+    case Kind::Ambiguous: {
+        QStringList candidates;
+        for (const std::string &name : error.candidates)
+            candidates.append(Text(QT_TRANSLATE_NOOP("CommandLine", "«%1»"))
+                                  .arg(QStringLiteral("--") + QLatin1String(name)));
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: двусмысленный параметр «%1»; возможные варианты: %2"))
+            .arg(Echo(error.text), candidates.join(QLatin1Char(' ')));
     }
-    return parsed;
+    case Kind::ValueNotAllowed:
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: для параметра «%1» нельзя использовать аргумент"))
+            .arg(Bytes(error.text));
+    case Kind::ValueMissing:
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: для параметра «%1» требуется аргумент"))
+            .arg(Bytes(error.text));
+    case Kind::UnknownLetter:
+        return Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: неверный ключ — «%1»")).arg(Echo(error.text));
+    case Kind::LetterValueMissing:
+        return Text(QT_TRANSLATE_NOOP("CommandLine",
+                                      "tovrila: ключ должен использоваться с аргументом — «%1»"))
+            .arg(Echo(error.text));
+    }
+    return {};
 }
 
 // A whole number from 1 to `most` written in decimal digits only.
@@ -496,15 +366,15 @@ BatchOutput Output(const std::string &path)
 
 std::optional<UiLanguage> LanguageOption(const std::vector<std::string> &arguments)
 {
-    const Parsed parsed = Parse(arguments);
+    const CommandTokens parsed = TokenizeArguments(arguments);
     return parsed.Has(Option::Lang) ? ParseUiLanguage(Bytes(parsed.Value(Option::Lang))) : std::nullopt;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string> &arguments, const ProgramSetting &setting)
 {
-    const Parsed parsed = Parse(arguments);
+    const CommandTokens parsed = TokenizeArguments(arguments);
     if (parsed.error)
-        return Wrong(*parsed.error);
+        return Wrong(TokenErrorText(parsed.error));
     // It goes with every action, the help's included; main has loaded the language it names.
     if (parsed.Has(Option::Lang) && !ParseUiLanguage(Bytes(parsed.Value(Option::Lang))))
         return Wrong(Text(QT_TRANSLATE_NOOP("CommandLine", "tovrila: недопустимый аргумент «%1» для «--lang» "

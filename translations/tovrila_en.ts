@@ -697,21 +697,6 @@
     </message>
 </context>
 <context>
-    <name>FileMenuAdditions</name>
-    <message>
-        <source>Файла больше нет, он убран из списка последних файлов.</source>
-        <translation>The file is gone; it was taken off the list of recent files.</translation>
-    </message>
-    <message>
-        <source>Нет файлов</source>
-        <translation>No files</translation>
-    </message>
-    <message>
-        <source>&amp;Очистить список</source>
-        <translation>&amp;Clear list</translation>
-    </message>
-</context>
-<context>
     <name>FlightArea</name>
     <message>
         <source>Панели купола в полёте</source>
@@ -848,6 +833,21 @@
     <message>
         <source>&amp;Рисунок купола на второй странице</source>
         <translation>Canopy &amp;picture on a second page</translation>
+    </message>
+</context>
+<context>
+    <name>RecentDesignsMenu</name>
+    <message>
+        <source>Файла больше нет, он убран из списка последних файлов.</source>
+        <translation>The file is gone; it was taken off the list of recent files.</translation>
+    </message>
+    <message>
+        <source>Нет файлов</source>
+        <translation>No files</translation>
+    </message>
+    <message>
+        <source>&amp;Очистить список</source>
+        <translation>&amp;Clear list</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchShell.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -142,10 +143,8 @@ class PlanOnDiskTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const char *base = std::getenv("TMPDIR");
-        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-plan-XXXXXX";
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
+        ASSERT_FALSE(made.path.empty());
+        folder = made.path;
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         std::filesystem::create_directory("sub");
@@ -159,13 +158,10 @@ protected:
         std::filesystem::create_symlink("missing.pdf", "dangling.pdf");
         std::filesystem::create_hard_link("a.txt", "hard.pdf");
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::current_path(previous); }
     static void Write(const char *name, const char *bytes) { std::ofstream(name, std::ios::binary) << bytes; }
 
+    const TemporaryFolder made{"tovrila-plan"};
     std::string folder;
     std::filesystem::path previous;
 };
@@ -378,16 +374,10 @@ TEST(RunBatchTest, NamesWithALineBreakStayOnTheirLine)
 class FolderTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char *base = std::getenv("TMPDIR");
-        std::string name = std::string(base && *base ? base : "/tmp") + "/tovrila-batch-XXXXXX";
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { ASSERT_FALSE(made.path.empty()); }
 
-    std::string folder;
+    const TemporaryFolder made{"tovrila-batch"};
+    const std::string folder = made.path + "/";
 };
 
 TEST_F(FolderTest, MakesOutputFoldersWithTheirParents)

@@ -7,6 +7,7 @@
 #include "disk/SaveTemporaries.h"
 #include "engine/CanopySet.h"
 #include "support/DeadPid.h"
+#include "support/FailingDiskCalls.h"
 #include "support/PanelLookup.h"
 #include "support/TemporaryFolder.h"
 
@@ -189,8 +190,8 @@ TEST(SaveTemporaries, NameTheirProcessAndNothingElseIsTakenForOne)
 {
     EXPECT_EQ(TemporaryName(4711, 0x00ab12cdu), ".tovrila-4711-00ab12cd");
     EXPECT_EQ(TemporaryOwner(TemporaryName(4711, 0x00ab12cdu)), 4711);
-    EXPECT_EQ(TemporaryOwner(TemporaryName(2147483647, 0xffffffffu)), 2147483647);
-    EXPECT_EQ(TemporaryName(2147483647, 0xffffffffu).size(), 28u);
+    EXPECT_EQ(TemporaryOwner(TemporaryName(4194303, 0xffffffffu)), 4194303);
+    EXPECT_EQ(TemporaryName(4194303, 0xffffffffu).size(), 25u);
     for (const char *name :
          {".tovrila-", ".tovrila-4711", ".tovrila-4711-", ".tovrila-4711-00ab12c", ".tovrila-4711-00ab12cde",
           ".tovrila-4711-00AB12CD", ".tovrila-4711-00ab12cg", ".tovrila-0-00ab12cd",
@@ -580,11 +581,9 @@ TEST(DesignDisk, AnotherUsersFileThisUserMayWriteKeepsItsOwner)
     EXPECT_EQ(Entries(folder.path), std::set<std::string>{"shared.txt"});
 }
 
-enum class Fault { FullDisk, VanishingWrite, FailedSync, FailedClose, FailedRename, NoRightToCreate };
-
 struct FaultCase {
     const char *what;
-    Fault fault;
+    DiskFault fault;
     FileErrorReason reason;
 };
 
@@ -596,41 +595,6 @@ void PrintTo(const FaultCase &c, std::ostream *out)
 class DesignDiskFaultTest : public testing::TestWithParam<FaultCase>
 {
 };
-
-// Calls that fail as a disk fails them: only the call of the temporary file, so every other call (the
-// old file's, the folder's) goes through.
-DiskCalls FailingCalls(Fault fault)
-{
-    DiskCalls calls;
-    const auto fail = [](int error) {
-        errno = error;
-        return -1;
-    };
-    switch (fault) {
-    case Fault::FullDisk:
-        calls.write = [fail](int, const void *, std::size_t) { return ssize_t(fail(ENOSPC)); };
-        break;
-    case Fault::VanishingWrite:
-        calls.write = [](int, const void *, std::size_t size) { return ssize_t(size); };
-        break;
-    case Fault::FailedSync:
-        calls.sync = [fail](int) { return fail(EIO); };
-        break;
-    case Fault::FailedClose:
-        calls.close = [fail](int fd) {
-            ::close(fd);
-            return fail(EIO);
-        };
-        break;
-    case Fault::FailedRename:
-        calls.renameat = [fail](int, const char *, const char *) { return fail(EIO); };
-        break;
-    case Fault::NoRightToCreate:
-        calls.openat = [fail](int, const char *, int, mode_t) { return fail(EACCES); };
-        break;
-    }
-    return calls;
-}
 
 TEST_P(DesignDiskFaultTest, AFailedCallIsAFailedSaveAndTheOldFileStays)
 {
@@ -649,12 +613,13 @@ TEST_P(DesignDiskFaultTest, AFailedCallIsAFailedSaveAndTheOldFileStays)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DesignDiskFaultTest,
-    testing::Values(FaultCase{"a full disk", Fault::FullDisk, FileErrorReason::NoSpace},
-                    FaultCase{"writes that vanish", Fault::VanishingWrite, FileErrorReason::InputOutput},
-                    FaultCase{"an error on the last sync", Fault::FailedSync, FileErrorReason::InputOutput},
-                    FaultCase{"an error on the close", Fault::FailedClose, FileErrorReason::InputOutput},
-                    FaultCase{"an error on the rename", Fault::FailedRename, FileErrorReason::InputOutput},
-                    FaultCase{"no right to create", Fault::NoRightToCreate, FileErrorReason::NoAccess}));
+    testing::Values(
+        FaultCase{"a full disk", DiskFault::FullDisk, FileErrorReason::NoSpace},
+        FaultCase{"writes that vanish", DiskFault::VanishingWrite, FileErrorReason::InputOutput},
+        FaultCase{"an error on the last sync", DiskFault::FailedSync, FileErrorReason::InputOutput},
+        FaultCase{"an error on the close", DiskFault::FailedClose, FileErrorReason::InputOutput},
+        FaultCase{"an error on the rename", DiskFault::FailedRename, FileErrorReason::InputOutput},
+        FaultCase{"no right to create", DiskFault::NoRightToCreate, FileErrorReason::NoAccess}));
 
 TEST(DesignDisk, AFailedSyncOfTheFolderIsReported)
 {

@@ -3,6 +3,7 @@
 #include "disk/FileInputBuffer.h"
 #include "engine/CanopySet.h"
 #include "support/PanelLookup.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,25 +17,6 @@
 
 namespace {
 
-// A file in the temporary folder holding `bytes`, removed at the end of the test.
-class TemporaryFile
-{
-public:
-    explicit TemporaryFile(const std::string &bytes)
-    {
-        const char *folder = std::getenv("TMPDIR");
-        path = std::string(folder && *folder ? folder : "/tmp") + "/tovrila-test-XXXXXX";
-        const int fd = mkstemp(path.data());
-        written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ~TemporaryFile() { std::remove(path.c_str()); }
-
-    std::string path;
-    bool written = false;
-};
-
 TEST(FileInputBuffer, ReadsAFileAsTheBytesInMemoryRead)
 {
     // A CR at the last byte of the first 64 KB block and its LF at the first byte of the next: the pair
@@ -45,14 +27,15 @@ TEST(FileInputBuffer, ReadsAFileAsTheBytesInMemoryRead)
     bytes.resize(64 * 1024 - 1);
     bytes += "\r\n2T: RED\r\n";
     bytes += std::string(200000, '\n') + "3T: YEL";
-    const TemporaryFile file(bytes);
-    ASSERT_TRUE(file.written);
+    const TemporaryFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.Write("block.txt", bytes);
 
     CCanopySet fromMemory;
     OrderDetails memoryDetails;
     ASSERT_EQ(DecodeDesignFile(bytes, memoryDetails, fromMemory), kSevenCell);
 
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     FileInputBuffer source(fd);
     std::istream in(&source);

@@ -4,8 +4,10 @@
 #include "disk/DesignDisk.h"
 #include "model/ClientPainting.h"
 #include "support/ClientSeeds.h"
+#include "support/DesignScript.h"
 #include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
+#include "support/ShippedPalette.h"
 #include "support/TemporaryFolder.h"
 
 #include <fstream>
@@ -21,63 +23,16 @@ namespace {
 // the user can see or keep: the bytes a Save of each kind would write, the shown picture, the file the
 // caption names and the kinds the program would ask about on leaving.
 
-std::string ShippedPalette()
-{
-    std::ifstream in(TOVRILA_RESOURCES_DIR "/palette.bmp", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::string kD1 = "7-cell canopy\r\nName: D1\r\nSize: \r\nLinks: \r\nLines: \r\nComment: 0\r\n\r\n"
                         "  Top:\r\n2T: GOL\r\n\r\n  Slider:\r\nSL: NBL\r\n";
 const std::string kN9 = "9-cell canopy\r\nName: N9\r\nSize: \r\nLinks: \r\nLines: \r\nComment: 0\r\n\r\n"
                         "  Top:\r\n5T: LEM\r\n\r\n  Stabilizers:\r\n2S: RED\r\n";
 
-enum class Do { Fill, Clear, Open, Save, Options, Tab, Ribs, Mirror, Undo, Redo };
-struct Op {
-    Do what;
-    std::string text = {}; // panel, file bytes, path or order name
-    std::string code = {}; // fabric, or the path of an Open
-    int value = 0;         // kind, or on/off
-};
-Op Fill(const char *panel, const char *code)
+// The bytes of a design file in fixtures/, as a Save must write them.
+std::string Fixture(const char *name)
 {
-    return {Do::Fill, panel, code};
-}
-Op Clear()
-{
-    return {Do::Clear};
-}
-Op Open(const std::string &bytes, const char *path)
-{
-    return {Do::Open, bytes, path};
-}
-Op Save(const char *path)
-{
-    return {Do::Save, path};
-}
-Op Options(const char *name)
-{
-    return {Do::Options, name};
-}
-Op Tab(CanopyKind kind)
-{
-    return {Do::Tab, {}, {}, kind};
-}
-Op Ribs(bool on)
-{
-    return {Do::Ribs, {}, {}, on};
-}
-Op Mirror(bool on)
-{
-    return {Do::Mirror, {}, {}, on};
-}
-Op Undo()
-{
-    return {Do::Undo};
-}
-Op Redo()
-{
-    return {Do::Redo};
+    std::ifstream in(std::string(TOVRILA_MODEL_FIXTURES "/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 constexpr CanopyKind k7 = kSevenCell;
@@ -173,49 +128,7 @@ TEST_P(CanopyDesignTest, AfterEveryStepSaveWritesAndTheWindowShowsWhatTheUserDid
     int index = 0;
     for (const Step &step : GetParam().steps) {
         const std::string when = "step " + std::to_string(++index);
-        const Op &op = step.op;
-        switch (op.what) {
-        case Do::Fill: {
-            design.Click(FabricPalette[FabricRow(op.code)].sampleX,
-                         FabricPalette[FabricRow(op.code)].sampleY);
-            const CCanopyView &view = *design.Canopies().View(design.ShownKind());
-            const PanelRecord &p = view.Panel(RowNamed(view, op.text));
-            design.Click(SeedX(p), SeedY(p));
-            break;
-        }
-        case Do::Clear:
-            design.Clear();
-            break;
-        case Do::Open:
-            ASSERT_GE(design.Open(op.text, op.code), 0) << when;
-            break;
-        case Do::Save:
-            ASSERT_EQ(design.SaveBytes(),
-                      EncodeDesignFile(design.ShownKind(), design.Details(), design.Canopies()));
-            design.Saved(design.ShownKind(), op.text);
-            break;
-        case Do::Options: {
-            OrderDetails details = design.Details();
-            details.name = op.text;
-            design.SetDetails(details);
-            break;
-        }
-        case Do::Tab:
-            design.ShowKind(op.value);
-            break;
-        case Do::Ribs:
-            design.SetMatchRibs(op.value != 0);
-            break;
-        case Do::Mirror:
-            design.SetMirror(op.value != 0);
-            break;
-        case Do::Undo:
-            EXPECT_TRUE(design.Undo()) << when;
-            break;
-        case Do::Redo:
-            EXPECT_TRUE(design.Redo()) << when;
-            break;
-        }
+        ASSERT_TRUE(Play(design, step.op).taken) << when;
 
         const Want &want = step.want;
         ASSERT_EQ(design.ShownKind(), want.shown) << when;
@@ -250,7 +163,8 @@ const Sequence kSequences[] = {
          {Fill("1B", "RED"), {k7, "1T=RED,1B=RED", "", "", "", "7", "U"}},
          {Tab(k9), {k9, "1T=RED,1B=RED", "", "", "", "7", "U"}},
          {Fill("1T", "GOL"), {k9, "1T=RED,1B=RED", "1T=GOL", "", "", "97", "U"}},
-         {Save("/designs/both.txt"), {k9, "1T=RED,1B=RED", "1T=GOL", "", "/designs/both.txt", "7", "U"}},
+         {Save("/designs/both.txt", Fixture("both-nine-cell.txt")),
+          {k9, "1T=RED,1B=RED", "1T=GOL", "", "/designs/both.txt", "7", "U"}},
          {Tab(k7), {k7, "1T=RED,1B=RED", "1T=GOL", "", "", "7", "U"}},
          // Undo of the nine-cell fill shows that kind first, which then differs from its file.
          {Undo(), {k9, "1T=RED,1B=RED", "", "", "/designs/both.txt", "97", "UR"}},
@@ -365,7 +279,7 @@ const Sequence kSequences[] = {
     {"undo back to the saved state",
      {
          {Fill("1T", "RED"), {k7, "1T=RED", "", "", "", "7", "U"}},
-         {Save("s.txt"), {k7, "1T=RED", "", "", "s.txt", "", "U"}},
+         {Save("s.txt", Fixture("s-seven-cell.txt")), {k7, "1T=RED", "", "", "s.txt", "", "U"}},
          {Fill("2T", "GOL"), {k7, "1T=RED,2T=GOL", "", "", "s.txt", "7", "U"}},
          {Undo(), {k7, "1T=RED", "", "", "s.txt", "", "UR"}},
          {Undo(), {k7, "", "", "", "s.txt", "7", "R"}},

@@ -5,7 +5,10 @@
 #include "model/CanopyDesign.h"
 #include "model/ClientPainting.h"
 #include "support/ClientSeeds.h"
+#include "support/DesignScript.h"
+#include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
+#include "support/ShippedPalette.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -26,6 +29,8 @@ struct Saved {
 class Editor
 {
 public:
+    // The fabric palette as it was, put back after a script sampled it from the picture.
+    PaletteSnapshot palette;
     CCanopyDesign design;
 
     const CCanopyView &View(CanopyKind k) const { return *design.Canopies().View(k); }
@@ -71,50 +76,6 @@ std::string NineCellFile()
            "\r\n  Top:\r\n5T: LEM\r\n9B: KGR\r\n2S: RED\r\n";
 }
 
-enum class Do { Fill, Clear, Open, Options, Tab, Ribs, Mirror, Undo, Redo };
-struct Op {
-    Do what;
-    std::string text; // panel, fabric code, file or order name
-    std::string code;
-    int value = 0; // kind, or on/off
-};
-Op Fill(const char *panel, const char *code)
-{
-    return {Do::Fill, panel, code};
-}
-Op Clear()
-{
-    return {Do::Clear, "", ""};
-}
-Op Open(std::string file)
-{
-    return {Do::Open, std::move(file), ""};
-}
-Op Options(const char *name)
-{
-    return {Do::Options, name, ""};
-}
-Op Tab(CanopyKind kind)
-{
-    return {Do::Tab, "", "", kind};
-}
-Op Ribs(bool on)
-{
-    return {Do::Ribs, "", "", on};
-}
-Op Mirror(bool on)
-{
-    return {Do::Mirror, "", "", on};
-}
-Op Undo()
-{
-    return {Do::Undo, "", ""};
-}
-Op Redo()
-{
-    return {Do::Redo, "", ""};
-}
-
 // What the one line of steps must give back: the kind of each step, and the design and picture of that
 // kind before and after it.
 struct Expected {
@@ -145,6 +106,8 @@ TEST_P(DesignHistoryTest, EveryUndoGivesBackTheDesignAndPictureSavedBeforeItsSte
 {
     Editor editor;
     CCanopyDesign &design = editor.design;
+    // The script picks each fabric from the palette picture, as the user does.
+    ASSERT_TRUE(design.SetPalettePicture(ShippedPalette()));
     Expected e;
     // An undo or redo of a step made on the other kind shows that kind first.
     const auto undo = [&](const char *when) {
@@ -166,37 +129,12 @@ TEST_P(DesignHistoryTest, EveryUndoGivesBackTheDesignAndPictureSavedBeforeItsSte
     for (const Op &op : GetParam().ops) {
         std::array<Saved, 2> before{editor.Now(kSevenCell), editor.Now(kNineCell)};
         bool recorded = false;
-        switch (op.what) {
-        case Do::Fill:
-            recorded = editor.Fill(op.text, Fabric(op.code));
-            break;
-        case Do::Clear:
-            recorded = design.Clear();
-            break;
-        case Do::Open: {
-            const std::size_t undoable = design.History().UndoCount();
-            recorded = design.Open(op.text, "design.txt") >= 0 && design.History().UndoCount() != undoable;
-            break;
-        }
-        case Do::Options:
-            recorded = editor.Options(op.text.c_str());
-            break;
-        case Do::Tab:
-            design.ShowKind(op.value);
-            break;
-        case Do::Ribs:
-            design.SetMatchRibs(op.value != 0);
-            break;
-        case Do::Mirror:
-            design.SetMirror(op.value != 0);
-            break;
-        case Do::Undo:
+        if (op.what == Do::Undo)
             undo("in the sequence");
-            break;
-        case Do::Redo:
+        else if (op.what == Do::Redo)
             redo("in the sequence");
-            break;
-        }
+        else
+            recorded = Play(design, op).recorded;
         if (recorded) {
             const CanopyKind kind = design.ShownKind();
             e.steps.resize(e.done);

@@ -2,8 +2,10 @@
 
 #include "model/CanopyDesign.h"
 #include "support/ClientSeeds.h"
+#include "support/DesignScript.h"
 #include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
+#include "support/ShippedPalette.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,23 +14,7 @@
 
 namespace {
 
-std::string ShippedPalette()
-{
-    std::ifstream in(TOVRILA_RESOURCES_DIR "/palette.bmp", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const ProcessIdentity kOwner{4242, "0b6f3a52-9d1e-4c8a-a7f0-5e2d9c1b8a47", 987654};
-
-// Picks the fabric from the palette picture and fills the panel of the shown kind with it.
-void Fill(CCanopyDesign &design, const char *code, const char *panel)
-{
-    const PaletteColor &fabric = FabricPalette[FabricRow(code)];
-    design.Click(fabric.sampleX, fabric.sampleY);
-    const CCanopyView &view = *design.Canopies().View(design.ShownKind());
-    const PanelRecord &p = view.Panel(RowNamed(view, panel));
-    design.Click(SeedX(p), SeedY(p));
-}
 
 // Order details no design file could carry: every byte value in the name, a name longer than a line of
 // the file, line breaks in the comment, both list positions.
@@ -57,12 +43,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(design.SetPalettePicture(ShippedPalette()));
-        Fill(design, "RED", "1T");
+        FillPanel(design, "RED", "1T");
         design.Saved(kSevenCell, "/designs/seven.txt");
-        Fill(design, "GOL", " 1R");
+        FillPanel(design, "GOL", " 1R");
         design.ShowKind(kNineCell);
-        Fill(design, "NBL", "5T");
-        Fill(design, "LEM", "2S");
+        FillPanel(design, "NBL", "5T");
+        FillPanel(design, "LEM", "2S");
         ASSERT_TRUE(design.SetDetails(kDetails));
     }
 
@@ -75,7 +61,7 @@ TEST_F(RecoveryCopyTest, TheCopyCarriesEveryByteOfTheDesign)
     // Details no design file could carry come back in the copy as they were; only Recover fits them.
     ASSERT_TRUE(design.SetDetails(AwkwardDetails()));
     design.Saved(kNineCell, "/designs/line\nbreak \xc0.txt");
-    Fill(design, "BLK", "SL");
+    FillPanel(design, "BLK", "SL");
     const RecoveryCopy copy = CopyOfDesign(design, kOwner, 1773480600);
     const std::optional<RecoveryCopy> read = DecodeRecoveryCopy(EncodeRecoveryCopy(copy));
     ASSERT_TRUE(read.has_value());
@@ -132,7 +118,7 @@ TEST_F(RecoveryCopyTest, AKindThatHeldNoUnsavedWorkComesBackWithItsColoursAndAsk
     EXPECT_EQ(recovered.SaveBytes(), design.SaveBytes());
     EXPECT_EQ(ColourNamed(*recovered.Canopies().View(kSevenCell), "1T"), Fabric("RED"));
     // A fill on it makes it hold unsaved work, as in a run that never saved it.
-    Fill(recovered, "BLK", "SL");
+    FillPanel(recovered, "BLK", "SL");
     EXPECT_EQ(recovered.UnsavedKinds(), (std::vector<CanopyKind>{kSevenCell, kNineCell}));
 }
 

@@ -4,8 +4,10 @@
 #include "model/CanopyDesign.h"
 #include "support/ClientSeeds.h"
 #include "support/DeadPid.h"
+#include "support/DesignScript.h"
 #include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
+#include "support/ShippedPalette.h"
 #include "support/TemporaryFolder.h"
 
 #include <cerrno>
@@ -26,12 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ShippedPalette()
-{
-    std::ifstream in(TOVRILA_RESOURCES_DIR "/palette.bmp", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 using Folder = TemporaryFolder;
 
@@ -76,15 +72,6 @@ struct CountingDisk {
     }
 };
 
-void Fill(CCanopyDesign &design, const char *code, const char *panel)
-{
-    const PaletteColor &fabric = FabricPalette[FabricRow(code)];
-    design.Click(fabric.sampleX, fabric.sampleY);
-    const CCanopyView &view = *design.Canopies().View(design.ShownKind());
-    const PanelRecord &p = view.Panel(RowNamed(view, panel));
-    design.Click(SeedX(p), SeedY(p));
-}
-
 // A copy another run left, as that run wrote it, with its file's time set `age` seconds back.
 std::string LeaveCopy(const Folder &folder, const ProcessIdentity &owner, const char *name, int age,
                       const std::string &designName = "Left")
@@ -128,7 +115,7 @@ TEST_F(RecoveryStoreTest, TheCopyIsKeptWhileTheDesignHoldsUnsavedWorkAndThenRemo
     EXPECT_FALSE(fs::exists(state));
     EXPECT_EQ(disk.writes, 0);
 
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     // The folder is made private, as the user's state folders are.
     EXPECT_EQ(fs::status(state).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -143,7 +130,7 @@ TEST_F(RecoveryStoreTest, TheCopyIsKeptWhileTheDesignHoldsUnsavedWorkAndThenRemo
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Unchanged);
     EXPECT_EQ(disk.writes, writes);
 
-    Fill(design, "GOL", "2T");
+    FillPanel(design, "GOL", "2T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath())), CopyOfDesign(design, self, kNow));
 
@@ -153,7 +140,7 @@ TEST_F(RecoveryStoreTest, TheCopyIsKeptWhileTheDesignHoldsUnsavedWorkAndThenRemo
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Nothing);
 
     // Work again, then the run ends normally.
-    Fill(design, "NBL", "3T");
+    FillPanel(design, "NBL", "3T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     store.Remove();
     EXPECT_TRUE(Entries(state).empty());
@@ -162,11 +149,11 @@ TEST_F(RecoveryStoreTest, TheCopyIsKeptWhileTheDesignHoldsUnsavedWorkAndThenRemo
 TEST_F(RecoveryStoreTest, AFailedWriteKeepsTheCopyWrittenBeforeAndTriesAgainNextTime)
 {
     CRecoveryStore store(folder.path, self, 1, disk.Calls(), kClock);
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     ASSERT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     const std::string before = ReadFile(store.OwnPath());
 
-    Fill(design, "GOL", "2T");
+    FillPanel(design, "GOL", "2T");
     disk.full = true;
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
     EXPECT_EQ(ReadFile(store.OwnPath()), before);
@@ -210,11 +197,11 @@ TEST_P(RecoveryWriteFaultTest, KeepsTheCopyWrittenBeforeAndLeavesNothingElse)
         return fails("renameat") ? -1 : real.renameat(dir, from, to);
     };
     CRecoveryStore store(folder.path, self, 1, calls, kClock);
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     ASSERT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     const std::string before = ReadFile(store.OwnPath());
 
-    Fill(design, "GOL", "2T");
+    FillPanel(design, "GOL", "2T");
     failing = true;
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
     EXPECT_EQ(ReadFile(store.OwnPath()), before);
@@ -231,7 +218,7 @@ TEST_F(RecoveryStoreTest, AFolderThatCannotBeMadeIsAFailedWrite)
 {
     ASSERT_TRUE(WriteFile(folder / "file", "not a folder"));
     CRecoveryStore store(folder / "file/tovrila", self, 1, disk.Calls(), kClock);
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Failed);
     CRecoveryStore nowhere("", self, 1, disk.Calls(), kClock);
     EXPECT_EQ(nowhere.Keep(design), CRecoveryStore::Kept::Failed);
@@ -310,11 +297,11 @@ TEST_F(RecoveryStoreTest, CopiesAreMadePrivateInAPrivateFolder)
     const std::string state = folder / "tovrila";
     ASSERT_EQ(::mkdir(state.c_str(), 0755), 0);
     CRecoveryStore store(state, self, 1, disk.Calls(), kClock);
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     EXPECT_EQ(ModeOf(state), fs::perms::owner_all);
     EXPECT_EQ(ModeOf(store.OwnPath()), fs::perms::owner_read | fs::perms::owner_write);
-    Fill(design, "GOL", "2T");
+    FillPanel(design, "GOL", "2T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     EXPECT_EQ(ModeOf(store.OwnPath()), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Entries(state), std::set<std::string>{fs::path(store.OwnPath()).filename()});
@@ -352,7 +339,7 @@ TEST_P(UnsafeRecoveryFolderTest, GetsNoCopyAndOffersNone)
     CRecoveryStore store(state, self, 1, disk.Calls(), kClock);
     EXPECT_TRUE(store.StaleCopies().empty());
     EXPECT_EQ(store.Refusal(), GetParam().refusal);
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Refused);
     EXPECT_EQ(store.Refusal(), GetParam().refusal);
     store.Discard(left);
@@ -427,9 +414,9 @@ TEST_F(RecoveryStoreTest, ACopyWhoseLockARunHoldsIsNotStaleWhateverItsPidTells)
     // stands in as a run of a pid that is gone here.
     const ProcessIdentity unseen{DeadPid(), "00000000-0000-4000-8000-000000000000", 1};
     std::optional<CRecoveryStore> other(std::in_place, folder.path, unseen, 2, disk.Calls(), kClock);
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     ASSERT_EQ(other->Keep(design), CRecoveryStore::Kept::Written);
-    Fill(design, "GOL", "2T");
+    FillPanel(design, "GOL", "2T");
     ASSERT_EQ(other->Keep(design), CRecoveryStore::Kept::Written);
 
     CRecoveryStore store(folder.path, self, 7, disk.Calls(), kClock);
@@ -490,9 +477,9 @@ TEST_F(RecoveryStoreTest, TheCopyTellsWhenItWasWrittenAndAChangeOfTimeAloneWrite
 {
     std::int64_t now = kNow;
     CRecoveryStore store(folder.path, self, 1, disk.Calls(), [&] { return now; });
-    Fill(design, "RED", "1T");
+    FillPanel(design, "RED", "1T");
     design.Saved(kSevenCell, "/designs/d1.txt");
-    Fill(design, "GOL", "2T");
+    FillPanel(design, "GOL", "2T");
     ASSERT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     std::optional<RecoveryCopy> kept = DecodeRecoveryCopy(ReadFile(store.OwnPath()));
     ASSERT_TRUE(kept.has_value());
@@ -500,7 +487,7 @@ TEST_F(RecoveryStoreTest, TheCopyTellsWhenItWasWrittenAndAChangeOfTimeAloneWrite
     EXPECT_EQ(kept->files[0], "/designs/d1.txt");
     now += 600;
     EXPECT_EQ(store.Keep(design), CRecoveryStore::Kept::Unchanged);
-    Fill(design, "NBL", "3T");
+    FillPanel(design, "NBL", "3T");
     ASSERT_EQ(store.Keep(design), CRecoveryStore::Kept::Written);
     EXPECT_EQ(DecodeRecoveryCopy(ReadFile(store.OwnPath()))->written, kNow + 600);
 }
@@ -519,9 +506,14 @@ TEST(RecoveryFileName, NamesThePidAndIsKnownExactly)
 {
     EXPECT_EQ(RecoveryFileName(4242, 0xab12), "recovery-4242-0000ab12");
     EXPECT_TRUE(IsRecoveryFileName("recovery-4242-0000ab12"));
-    for (const char *name : {"recovery-4242-0000AB12", "recovery-04242-0000ab12", "recovery--0000ab12",
-                             "recovery-4242-0000ab1", "recovery-4242-0000ab123", "recovery-42x2-0000ab12",
-                             "recovery-4242", ".tovrila-4242-0000ab12", "recovery-12345678901-0000ab12"})
+    // The pids Linux hands out, as Save's temporaries take them.
+    EXPECT_TRUE(IsRecoveryFileName("recovery-4194303-0000ab12"));
+    EXPECT_EQ(RecoveryFileName(4194303, 0xab12), "recovery-4194303-0000ab12");
+    for (const char *name :
+         {"recovery-4242-0000AB12", "recovery-04242-0000ab12", "recovery--0000ab12", "recovery-4242-0000ab1",
+          "recovery-4242-0000ab123", "recovery-42x2-0000ab12", "recovery-4242", ".tovrila-4242-0000ab12",
+          "recovery-12345678901-0000ab12", "recovery-4194304-0000ab12", "recovery-2147483648-0000ab12",
+          "recovery-0-0000ab12", "recovery-4242-0000ab12.txt"})
         EXPECT_FALSE(IsRecoveryFileName(name)) << name;
 }
 

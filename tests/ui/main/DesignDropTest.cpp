@@ -1,24 +1,10 @@
 #include "MainWindowHarness.h"
+#include "support/DesignFiles.h"
 
 #include <QTemporaryDir>
 
 using namespace harness;
 using Kind = ScriptedDialogs::Kind;
-
-namespace {
-
-const QByteArray kNineCellFile = "9-cell canopy\r\n"
-                                 "Name: Quillwing\r\n"
-                                 "Size: 150\r\n"
-                                 "Links: \r\n"
-                                 "Lines: \r\n"
-                                 "Comment: 0\r\n"
-                                 "\r\n"
-                                 "\r\n"
-                                 "  Top:\r\n"
-                                 "4T: RED\r\n";
-
-} // namespace
 
 class DesignDropTest : public QObject
 {
@@ -57,7 +43,7 @@ private slots:
         QTemporaryDir dir;
         const QString design = dir.filePath(QStringLiteral("quill.txt"));
         const QString saved = dir.filePath(QStringLiteral("before.txt"));
-        QVERIFY(WriteAll(design, kNineCellFile));
+        QVERIFY(WriteAll(design, kQuillwingFile));
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));

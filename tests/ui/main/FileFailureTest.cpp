@@ -4,6 +4,7 @@
 #include "disk/DesignDisk.h"
 #include "disk/SaveTemporaries.h"
 #include "support/DeadPid.h"
+#include "support/FailingDiskCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,6 @@ QStringList Entries(const QString &folder)
     return names;
 }
 
-// The disk as a failing one shows it to the program: every call as it is but the one that fails.
-enum class Fails { Nothing, Writes, VanishingWrites, Sync, Close, Rename, Create, AsNobody };
-
 // Whether the user nobody may write the file, asked of the system in a child process that is nobody:
 // root may write any file, so a test run as root judges the rights as a user's.
 int MayNobodyWrite(int folder, const char *name)
@@ -63,42 +61,13 @@ int MayNobodyWrite(int folder, const char *name)
     return error == 0 ? 0 : -1;
 }
 
-DiskCalls FailingCalls(Fails what)
+// The disk as it is, but rights judged as the user nobody's where the test runs as root, who may write
+// any file.
+DiskCalls AsNobody()
 {
     DiskCalls calls;
-    const auto fail = [](int error) {
-        errno = error;
-        return -1;
-    };
-    switch (what) {
-    case Fails::Nothing:
-        break;
-    case Fails::Writes:
-        calls.write = [fail](int, const void *, std::size_t) { return ssize_t(fail(ENOSPC)); };
-        break;
-    case Fails::VanishingWrites:
-        calls.write = [](int, const void *, std::size_t size) { return ssize_t(size); };
-        break;
-    case Fails::Sync:
-        calls.sync = [fail](int) { return fail(EIO); };
-        break;
-    case Fails::Close:
-        calls.close = [fail](int fd) {
-            ::close(fd);
-            return fail(EIO);
-        };
-        break;
-    case Fails::Rename:
-        calls.renameat = [fail](int, const char *, const char *) { return fail(EIO); };
-        break;
-    case Fails::Create:
-        calls.openat = [fail](int, const char *, int, mode_t) { return fail(EACCES); };
-        break;
-    case Fails::AsNobody:
-        if (::geteuid() == 0)
-            calls.mayWrite = MayNobodyWrite;
-        break;
-    }
+    if (::geteuid() == 0)
+        calls.mayWrite = MayNobodyWrite;
     return calls;
 }
 
@@ -180,7 +149,7 @@ enum class OpenCase { LinkToZero, Fifo, Folder, Unreadable, Missing, NotADesign,
 
 Q_DECLARE_METATYPE(SaveCase)
 Q_DECLARE_METATYPE(OpenCase)
-Q_DECLARE_METATYPE(Fails)
+Q_DECLARE_METATYPE(DiskCalls)
 
 class FileFailureTest : public QObject
 {
@@ -193,28 +162,34 @@ private slots:
     void saveThatFailsKeepsTheOldFile_data()
     {
         QTest::addColumn<SaveCase>("failure");
-        QTest::addColumn<Fails>("calls");
+        QTest::addColumn<DiskCalls>("calls");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full file system") << SaveCase::FullDisk << Fails::Nothing << kNoSpace;
-        QTest::newRow("writes that fail") << SaveCase::StandIn << Fails::Writes << kNoSpace;
-        QTest::newRow("writes that vanish") << SaveCase::StandIn << Fails::VanishingWrites << kInputOutput;
-        QTest::newRow("an error on the last sync") << SaveCase::StandIn << Fails::Sync << kInputOutput;
-        QTest::newRow("an error on the close") << SaveCase::StandIn << Fails::Close << kInputOutput;
-        QTest::newRow("an error on the rename") << SaveCase::StandIn << Fails::Rename << kInputOutput;
-        QTest::newRow("no right to create") << SaveCase::StandIn << Fails::Create << kNoAccess;
-        QTest::newRow("read-only folder") << SaveCase::ReadOnlyFolder << Fails::Nothing << kNoAccess;
-        QTest::newRow("missing folder") << SaveCase::MissingFolder << Fails::Nothing << kMissing;
-        QTest::newRow("a folder") << SaveCase::Folder << Fails::Nothing << kFolder;
-        QTest::newRow("a device") << SaveCase::Device << Fails::Nothing << kNotRegular;
-        QTest::newRow("a read-only file") << SaveCase::ReadOnlyFile << Fails::AsNobody << kNoAccess;
-        QTest::newRow("another user's file") << SaveCase::OthersFile << Fails::AsNobody << kNoAccess;
+        QTest::newRow("full file system") << SaveCase::FullDisk << DiskCalls() << kNoSpace;
+        QTest::newRow("writes that fail")
+            << SaveCase::StandIn << FailingCalls(DiskFault::FullDisk) << kNoSpace;
+        QTest::newRow("writes that vanish")
+            << SaveCase::StandIn << FailingCalls(DiskFault::VanishingWrite) << kInputOutput;
+        QTest::newRow("an error on the last sync")
+            << SaveCase::StandIn << FailingCalls(DiskFault::FailedSync) << kInputOutput;
+        QTest::newRow("an error on the close")
+            << SaveCase::StandIn << FailingCalls(DiskFault::FailedClose) << kInputOutput;
+        QTest::newRow("an error on the rename")
+            << SaveCase::StandIn << FailingCalls(DiskFault::FailedRename) << kInputOutput;
+        QTest::newRow("no right to create")
+            << SaveCase::StandIn << FailingCalls(DiskFault::NoRightToCreate) << kNoAccess;
+        QTest::newRow("read-only folder") << SaveCase::ReadOnlyFolder << DiskCalls() << kNoAccess;
+        QTest::newRow("missing folder") << SaveCase::MissingFolder << DiskCalls() << kMissing;
+        QTest::newRow("a folder") << SaveCase::Folder << DiskCalls() << kFolder;
+        QTest::newRow("a device") << SaveCase::Device << DiskCalls() << kNotRegular;
+        QTest::newRow("a read-only file") << SaveCase::ReadOnlyFile << AsNobody() << kNoAccess;
+        QTest::newRow("another user's file") << SaveCase::OthersFile << AsNobody() << kNoAccess;
         QTest::newRow("a file its access list keeps from the user")
-            << SaveCase::ListedFile << Fails::AsNobody << kNoAccess;
+            << SaveCase::ListedFile << AsNobody() << kNoAccess;
     }
     void saveThatFailsKeepsTheOldFile()
     {
         QFETCH(SaveCase, failure);
-        QFETCH(Fails, calls);
+        QFETCH(DiskCalls, calls);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -239,7 +214,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        DesignDisk failing(FailingCalls(calls));
+        DesignDisk failing(calls);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         dialogs.saveFiles.push_back(saved);
@@ -287,22 +262,23 @@ private slots:
     void printToAFileThatCannotBeWrittenKeepsTheOldForm_data()
     {
         QTest::addColumn<bool>("fullFileSystem");
-        QTest::addColumn<Fails>("calls");
+        QTest::addColumn<DiskCalls>("calls");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<SaveCase>("protect");
-        QTest::newRow("full file system") << true << Fails::Nothing << kNoSpace << SaveCase::StandIn;
-        QTest::newRow("writes that fail") << false << Fails::Writes << kNoSpace << SaveCase::StandIn;
+        QTest::newRow("full file system") << true << DiskCalls() << kNoSpace << SaveCase::StandIn;
+        QTest::newRow("writes that fail")
+            << false << FailingCalls(DiskFault::FullDisk) << kNoSpace << SaveCase::StandIn;
         QTest::newRow("an error on the last sync")
-            << false << Fails::Sync << kInputOutput << SaveCase::StandIn;
-        QTest::newRow("a read-only form") << false << Fails::AsNobody << kNoAccess << SaveCase::ReadOnlyFile;
-        QTest::newRow("another user's form") << false << Fails::AsNobody << kNoAccess << SaveCase::OthersFile;
+            << false << FailingCalls(DiskFault::FailedSync) << kInputOutput << SaveCase::StandIn;
+        QTest::newRow("a read-only form") << false << AsNobody() << kNoAccess << SaveCase::ReadOnlyFile;
+        QTest::newRow("another user's form") << false << AsNobody() << kNoAccess << SaveCase::OthersFile;
         QTest::newRow("a form its access list keeps from the user")
-            << false << Fails::AsNobody << kNoAccess << SaveCase::ListedFile;
+            << false << AsNobody() << kNoAccess << SaveCase::ListedFile;
     }
     void printToAFileThatCannotBeWrittenKeepsTheOldForm()
     {
         QFETCH(bool, fullFileSystem);
-        QFETCH(Fails, calls);
+        QFETCH(DiskCalls, calls);
         QFETCH(QString, reason);
         QFETCH(SaveCase, protect);
         QTemporaryDir dir;
@@ -316,7 +292,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        DesignDisk failing(FailingCalls(calls));
+        DesignDisk failing(calls);
         QVERIFY(Show(dlg));
         Colour(dlg, "RED", "1T");
         dialogs.printers.push_back(true);

@@ -1,5 +1,6 @@
 #include "MainWindowHarness.h"
 #include "disk/DesignDisk.h"
+#include "support/DesignFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,17 +21,6 @@ namespace {
 const QString kPrompt = QStringLiteral("Рисунок был изменен! Сохранить?");
 const QString kErrorText = QStringLiteral("Ошибка");
 const QString kErrorCaption = QStringLiteral("Не удается открыть файл!");
-
-const QByteArray kQuillFile = "9-cell canopy\r\n"
-                              "Name: Quillwing\r\n"
-                              "Size: 150\r\n"
-                              "Links: \r\n"
-                              "Lines: \r\n"
-                              "Comment: 0\r\n"
-                              "\r\n"
-                              "\r\n"
-                              "  Top:\r\n"
-                              "4T: RED\r\n";
 
 QStringList Entries(const QString &folder)
 {
@@ -114,7 +104,7 @@ private slots:
         const bool failed = asked.contains(QLatin1Char('M'));
         QTemporaryDir dir;
         const QString quill = dir.filePath(QStringLiteral("quill.txt"));
-        QVERIFY(WriteAll(quill, kQuillFile));
+        QVERIFY(WriteAll(quill, kQuillwingFile));
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));
@@ -206,7 +196,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QStringList, captions);
         QTemporaryDir dir;
-        QVERIFY(WriteAll(dir.filePath(QStringLiteral("quill.txt")), kQuillFile));
+        QVERIFY(WriteAll(dir.filePath(QStringLiteral("quill.txt")), kQuillwingFile));
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
         QVERIFY(Show(dlg));

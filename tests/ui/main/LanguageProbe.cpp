@@ -3,7 +3,6 @@
 // controls, a swatch's tooltip, the Options dialog's title and labels, and a button of Qt's own. Then
 // it ends the run. The language tests run it as a child process, since the desktop's language is read
 // once per process.
-#include "app/FileMenuAdditions.h"
 #include "app/MainApp.h"
 #include "app/MainDlg.h"
 #include "app/NoDialogs.h"

@@ -1,5 +1,4 @@
 #include "MainWindowHarness.h"
-#include "app/FileMenuAdditions.h"
 #include "app/OptionsDlg.h"
 #include "app/RecentDesigns.h"
 #include "shell/ProgramSettings.h"
@@ -215,11 +214,11 @@ private slots:
         const Speaking speaking(language);
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        AddFileMenuAdditions(dlg);
+        dlg.AddProgramFileItems();
         ProgramSettings settings;
         DesignDisk disk;
         RecentDesigns recent(settings, disk);
-        AddRecentDesignsMenu(dlg, recent);
+        dlg.AddRecentDesigns(recent);
         QString titles;
         for (const QAction *title : dlg.Menu()->actions()) {
             titles += Mnemonics(title->text());
@@ -248,11 +247,11 @@ private slots:
         const Speaking speaking(UiLanguage::English);
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        AddFileMenuAdditions(dlg);
+        dlg.AddProgramFileItems();
         ProgramSettings settings;
         DesignDisk disk;
         RecentDesigns recent(settings, disk);
-        AddRecentDesignsMenu(dlg, recent);
+        dlg.AddRecentDesigns(recent);
         QVERIFY(Show(dlg));
         QStringList texts{dlg.windowTitle()};
         for (const QAction *title : dlg.Menu()->actions()) {

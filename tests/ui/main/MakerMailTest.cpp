@@ -1,7 +1,6 @@
 #include "shell/MakerMail.h"
 
 #include "MainWindowHarness.h"
-#include "app/FileMenuAdditions.h"
 
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -355,7 +354,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         CMainDlg dlg(dialogs);
-        AddFileMenuAdditions(dlg);
+        dlg.AddProgramFileItems();
         QAction *item = MenuItem(dlg, 32820);
         QVERIFY(item);
         QCOMPARE(VisibleText(item), QStringLiteral("Отправить изготовителю..."));

@@ -1,6 +1,7 @@
 #include "MainWindowHarness.h"
 #include "ProgramRun.h"
 #include "app/MainApp.h"
+#include "support/DesignFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,17 +26,6 @@ using Kind = ScriptedDialogs::Kind;
 namespace {
 
 const QString kPrompt = QStringLiteral("Рисунок был изменен! Сохранить?");
-
-const QByteArray kQuillFile = "9-cell canopy\r\n"
-                              "Name: Quillwing\r\n"
-                              "Size: 150\r\n"
-                              "Links: \r\n"
-                              "Lines: \r\n"
-                              "Comment: 0\r\n"
-                              "\r\n"
-                              "\r\n"
-                              "  Top:\r\n"
-                              "4T: RED\r\n";
 
 QMenu *RecentMenu(CMainDlg &dlg)
 {
@@ -210,7 +200,7 @@ private slots:
         QFETCH(QString, save);
         QFETCH(bool, opened);
         const QString quill = files->filePath(QStringLiteral("quill.txt"));
-        QVERIFY(WriteAll(quill, kQuillFile));
+        QVERIFY(WriteAll(quill, kQuillwingFile));
         StoreRecent({quill});
         ScriptedDialogs dialogs;
         QString caption;
@@ -248,7 +238,7 @@ private slots:
     {
         const QString gone = files->filePath(QStringLiteral("gone.txt"));
         const QString kept = files->filePath(QStringLiteral("kept.txt"));
-        QVERIFY(WriteAll(kept, kQuillFile));
+        QVERIFY(WriteAll(kept, kQuillwingFile));
         StoreRecent({gone, kept});
         ScriptedDialogs dialogs;
         QStringList before, after;
@@ -284,8 +274,8 @@ private slots:
     {
         const QString quill = files->filePath(QStringLiteral("quill.txt"));
         const QString kept = files->filePath(QStringLiteral("kept.txt"));
-        QVERIFY(WriteAll(quill, kQuillFile));
-        QVERIFY(WriteAll(kept, kQuillFile));
+        QVERIFY(WriteAll(quill, kQuillwingFile));
+        QVERIFY(WriteAll(kept, kQuillwingFile));
         StoreRecent({quill, kept});
         ScriptedDialogs dialogs;
         QStringList before, after, afterOpen;
@@ -410,7 +400,7 @@ private slots:
         QVERIFY(WriteAll(list, other));
         const QString wing = files->filePath(QStringLiteral("крыло 7.txt"));
         const QString quill = files->filePath(QStringLiteral("quill.txt"));
-        QVERIFY(WriteAll(quill, kQuillFile));
+        QVERIFY(WriteAll(quill, kQuillwingFile));
         ScriptedDialogs dialogs;
         QVERIFY(Run(dialogs, [&](CMainDlg &dlg) {
             Colour(dlg, "RED", "1T");

@@ -4,6 +4,7 @@
 #include "model/RecoveryCopy.h"
 #include "model/RecoveryStore.h"
 #include "support/DeadPid.h"
+#include "support/DesignFiles.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -27,17 +28,6 @@ namespace {
 
 const QString kOfferCaption = QStringLiteral("Восстановление");
 const QString kPrompt = QStringLiteral("Рисунок был изменен! Сохранить?");
-
-const QByteArray kQuillFile = "9-cell canopy\r\n"
-                              "Name: Quillwing\r\n"
-                              "Size: 150\r\n"
-                              "Links: \r\n"
-                              "Lines: \r\n"
-                              "Comment: 0\r\n"
-                              "\r\n"
-                              "\r\n"
-                              "  Top:\r\n"
-                              "4T: RED\r\n";
 
 // A design of both kinds and every order detail, and the copy a run of `owner` kept of it.
 struct LeftDesign {
@@ -407,7 +397,7 @@ private slots:
         LeaveCopy(left.copy);
         QTemporaryDir dir;
         const QString quill = dir.filePath(QStringLiteral("quill.txt"));
-        QVERIFY(WriteAll(quill, kQuillFile));
+        QVERIFY(WriteAll(quill, kQuillwingFile));
         ScriptedDialogs dialogs;
         // Taken, the work is asked about, each kind, before the start file replaces it; the seven-cell
         // kind stays unsaved and is asked about again at the end.

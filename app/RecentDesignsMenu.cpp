@@ -1,34 +1,15 @@
-#include "app/FileMenuAdditions.h"
+#include "app/RecentDesignsMenu.h"
 
 #include "app/MainDlg.h"
 #include "app/RecentDesigns.h"
-#include "model/ClientLayout.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace {
-
-QMenu *FileMenu(CMainDlg &window)
-{
-    const QList<QAction *> menus = window.Menu()->actions();
-    return menus.isEmpty() ? nullptr : menus.constFirst()->menu();
-}
-
-// The item that follows the one with the command id, or none when it is the last or missing.
-QAction *ItemAfter(QMenu *menu, int id)
-{
-    const QList<QAction *> items = menu->actions();
-    QAction *after = nullptr;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (!items[i]->isSeparator() && items[i]->data().toInt() == id)
-            after = items.value(i + 1);
-    return after;
-}
 
 // The item's text: its number as the mnemonic (1 to 9, then 0), the file's name, and the folder too
 // where another design of the list has the same name.
@@ -49,7 +30,7 @@ void OpenRecent(CMainDlg &window, RecentDesigns &recent, const QString &path)
 {
     if (!QFileInfo::exists(path)) {
         window.ShowFileError(
-            path, QCoreApplication::translate("FileMenuAdditions",
+            path, QCoreApplication::translate("RecentDesignsMenu",
                                               "Файла больше нет, он убран из списка последних файлов."));
         recent.Remove(path);
         return;
@@ -67,7 +48,7 @@ void FillRecentMenu(QMenu *menu, CMainDlg &window, RecentDesigns &recent)
     const QStringList &files = recent.Files();
     // The submenu stays where it is, so the items after it keep their places for the keyboard.
     if (files.isEmpty())
-        menu->addAction(QCoreApplication::translate("FileMenuAdditions", "Нет файлов"))->setEnabled(false);
+        menu->addAction(QCoreApplication::translate("RecentDesignsMenu", "Нет файлов"))->setEnabled(false);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         QAction *item = menu->addAction(RecentItemText(files, i));
@@ -79,7 +60,7 @@ void FillRecentMenu(QMenu *menu, CMainDlg &window, RecentDesigns &recent)
         });
     }
     menu->addSeparator();
-    QAction *clear = menu->addAction(QCoreApplication::translate("FileMenuAdditions", "&Очистить список"));
+    QAction *clear = menu->addAction(QCoreApplication::translate("RecentDesignsMenu", "&Очистить список"));
     clear->setObjectName(QStringLiteral("clearRecentFiles"));
     clear->setEnabled(!files.isEmpty());
     QObject::connect(clear, &QAction::triggered, &recent, &RecentDesigns::Clear);
@@ -87,41 +68,14 @@ void FillRecentMenu(QMenu *menu, CMainDlg &window, RecentDesigns &recent)
 
 } // namespace
 
-void AddFileMenuAdditions(CMainDlg &window)
+QMenu *MakeRecentDesignsMenu(CMainDlg &window, RecentDesigns &recent, QWidget *parent)
 {
-    QMenu *file = FileMenu(window);
-    if (!file)
-        return;
-    // Inserted before the item that follows «Печать...», or at the end without one.
-    QAction *before = ItemAfter(file, kCmdPrint);
-    // Translated beside the window's own items, so their mnemonics are chosen together.
-    const auto insert = [&](const char *text, int id, void (CMainDlg::*handler)()) {
-        auto *action = new QAction(QCoreApplication::translate("CMainDlg", text), file);
-        action->setData(id);
-        QObject::connect(action, &QAction::triggered, &window, handler);
-        file->insertAction(before, action);
-    };
-    insert(QT_TRANSLATE_NOOP("CMainDlg", "&Экспорт рисунка..."), kCmdExportPicture,
-           &CMainDlg::OnExportPicture);
-    insert(QT_TRANSLATE_NOOP("CMainDlg", "П&редварительный просмотр..."), kCmdPrintPreview,
-           &CMainDlg::OnFilePrintPreview);
-    insert(QT_TRANSLATE_NOOP("CMainDlg", "Отправить &изготовителю..."), kCmdSendToMaker,
-           &CMainDlg::OnSendToMaker);
-}
-
-void AddRecentDesignsMenu(CMainDlg &window, RecentDesigns &recent)
-{
-    QMenu *file = FileMenu(window);
-    if (!file)
-        return;
-    auto *menu = new QMenu(QCoreApplication::translate("CMainDlg", "Последние &файлы"), file);
+    auto *menu = new QMenu(parent);
     menu->setToolTipsVisible(true);
-    menu->menuAction()->setData(kCmdRecentFiles);
-    file->insertMenu(ItemAfter(file, kCmdOpen), menu);
     FillRecentMenu(menu, window, recent);
     // Filled again from the event loop, after the command that changed the list has returned.
     QObject::connect(
         &recent, &RecentDesigns::changed, menu,
         [menu, &window, &recent] { FillRecentMenu(menu, window, recent); }, Qt::QueuedConnection);
-    QObject::connect(&window, &CMainDlg::designFileUsed, &recent, &RecentDesigns::Add);
+    return menu;
 }
