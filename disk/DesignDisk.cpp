@@ -1,6 +1,7 @@
 #include "disk/DesignDisk.h"
 
 #include "designfile/DesignFile.h"
+#include "disk/Descriptor.h"
 #include "disk/FileErrorReason.h"
 #include "disk/FileInputBuffer.h"
 #include "disk/ProcessIdentity.h"
@@ -41,20 +42,6 @@ FileErrorReason NotRegularReason(mode_t mode)
 {
     return S_ISDIR(mode) ? FileErrorReason::IsFolder : FileErrorReason::NotRegularFile;
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd;
-};
 
 // The panel colours of both kinds, to put back when a read breaks off half way.
 class PanelSnapshot

@@ -1,5 +1,6 @@
 #include "model/RecoveryStore.h"
 
+#include "disk/Descriptor.h"
 #include "disk/ProcessFileName.h"
 #include "model/CanopyDesign.h"
 
@@ -70,20 +71,6 @@ bool ReadCopyFile(int folder, const char *name, std::string &bytes, timespec &mo
     ::close(fd);
     return ok;
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd;
-};
 
 // A temporary of a copy being written: "." and the copy's name.
 bool IsTemporaryName(std::string_view name)
