@@ -1,6 +1,7 @@
 #include "disk/DesignDisk.h"
 #include "disk/FileErrorReason.h"
 #include "disk/SaveTemporaries.h"
+#include "support/FolderFiles.h"
 #include "support/TemporaryFolder.h"
 
 #include <cerrno>
@@ -19,34 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WriteFile(const std::string &path, const std::string &bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written =
-        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    return fd >= 0 && ::close(fd) == 0 && written;
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    char block[4096];
-    for (ssize_t got; fd >= 0 && (got = ::read(fd, block, sizeof block)) > 0;)
-        bytes.append(block, static_cast<std::size_t>(got));
-    if (fd >= 0)
-        ::close(fd);
-    return bytes;
-}
-
-std::set<std::string> Entries(const std::string &folder)
-{
-    std::set<std::string> names;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 std::set<std::string> Temporaries(const std::string &folder)
 {

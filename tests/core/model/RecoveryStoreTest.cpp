@@ -5,6 +5,7 @@
 #include "support/ClientSeeds.h"
 #include "support/DeadPid.h"
 #include "support/DesignScript.h"
+#include "support/FolderFiles.h"
 #include "support/PaletteSnapshot.h"
 #include "support/PanelLookup.h"
 #include "support/ShippedPalette.h"
@@ -30,27 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Folder = TemporaryFolder;
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return static_cast<bool>(out.flush());
-}
-
-std::set<std::string> Entries(const std::string &folder)
-{
-    std::set<std::string> names;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The system calls as they are, counting the writes; with `full`, every write fails as on a full disk.
 struct CountingDisk {
