@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMetaType>
 #include <QString>
+#include <QTest>
 
 #include <chrono>
 #include <fcntl.h>
@@ -109,3 +110,20 @@ inline bool EndsWithinASecond(std::function<void()> work)
 } // namespace desktop_cases
 
 Q_DECLARE_METATYPE(desktop_cases::Thing)
+
+namespace desktop_cases {
+
+// One row for each thing a desktop file may be in place of the file, in a column "thing".
+inline void AddThingRows()
+{
+    QTest::addColumn<Thing>("thing");
+    QTest::newRow("a FIFO") << Thing::Fifo;
+    QTest::newRow("a link to /dev/zero") << Thing::ZeroDevice;
+    QTest::newRow("a file of 100 MB") << Thing::HugeFile;
+    QTest::newRow("nested 100,000 levels") << Thing::Nested;
+    QTest::newRow("a link to the user's text") << Thing::LinkToText;
+    QTest::newRow("a link to no file") << Thing::DanglingLink;
+    QTest::newRow("a folder") << Thing::Folder;
+}
+
+} // namespace desktop_cases

@@ -355,18 +355,7 @@ private slots:
                  QStringList{QStringLiteral("recently-used.xbel")});
     }
 
-    void whatIsNoListOnTheDiskIsLeftUntouched_data()
-    {
-        using desktop_cases::Thing;
-        QTest::addColumn<Thing>("thing");
-        QTest::newRow("a FIFO") << Thing::Fifo;
-        QTest::newRow("a link to /dev/zero") << Thing::ZeroDevice;
-        QTest::newRow("a file of 100 MB") << Thing::HugeFile;
-        QTest::newRow("nested 100,000 levels") << Thing::Nested;
-        QTest::newRow("a link to the user's text") << Thing::LinkToText;
-        QTest::newRow("a link to no file") << Thing::DanglingLink;
-        QTest::newRow("a folder") << Thing::Folder;
-    }
+    void whatIsNoListOnTheDiskIsLeftUntouched_data() { desktop_cases::AddThingRows(); }
     void whatIsNoListOnTheDiskIsLeftUntouched()
     {
         QFETCH(desktop_cases::Thing, thing);
