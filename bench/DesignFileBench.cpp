@@ -15,10 +15,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -262,36 +264,77 @@ BENCHMARK(BM_SaveIntoFolder)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The same as the first save of a run: a new disk every time, which reads the folder once. Timed is
-// what the user waits for, the save; the look for leftovers that follows it on a thread of its own is
-// waited for outside the time, before the next save.
+// The first save of a run into a folder, as a run meets it: a new disk every time, into a folder of its
+// own that no save has touched. Timed is what the user waits for, the save; the look for leftovers that
+// follows it on a thread of its own is waited for outside the time. Every folder is made before the
+// first save and all are removed after the last: on tmpfs the first file made after a big folder was
+// removed, or was read through, costs many times the next one whoever makes it (listing the folder
+// after each of BM_BareFirstReplace's saves, as the look for leftovers reads it after ours, shows what
+// the file system alone makes of that), so saving again into one folder, or making and removing one
+// for each save, would measure the file system.
+template <typename Save> void TimeFirstSaves(benchmark::State &state, const Save &save)
+{
+    std::vector<std::unique_ptr<FolderOfFiles>> folders;
+    for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i) {
+        folders.push_back(std::make_unique<FolderOfFiles>(state.range(0)));
+        if (!folders.back()->made) {
+            state.SkipWithError("cannot make the folder");
+            return;
+        }
+    }
+    std::size_t next = 0;
+    for (auto _ : state)
+        if (!save(folders[next++]->path, std::chrono::steady_clock::now()))
+            state.SkipWithError("the save failed");
+}
+
 void BM_FirstSaveIntoFolder(benchmark::State &state)
 {
-    const FolderOfFiles folder(state.range(0));
-    if (!folder.made) {
-        state.SkipWithError("cannot make the folder");
-        return;
-    }
     const NineCellDesign design;
     const std::string bytes = EncodeDesignFile(kNineCell, design.details, design.canopies);
-    const std::string target = folder.path + "/canopy.txt";
-    for (auto _ : state) {
+    TimeFirstSaves(state, [&](const std::string &folder, auto start) {
         DesignDisk disk;
-        const auto start = std::chrono::steady_clock::now();
-        if (disk.Replace(target, bytes))
-            state.SkipWithError("the save failed");
+        const bool saved = !disk.Replace(folder + "/canopy.txt", bytes);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         disk.FinishSweeps();
-    }
+        return saved;
+    });
 }
-BENCHMARK(BM_FirstSaveIntoFolder)
-    ->ArgName("files")
-    ->Arg(0)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+
+// The same first save made of the bare calls of BM_BareReplace below, the folder read through after it.
+void BM_BareFirstReplace(benchmark::State &state)
+{
+    const NineCellDesign design;
+    const std::string bytes = EncodeDesignFile(kNineCell, design.details, design.canopies);
+    TimeFirstSaves(state, [&](const std::string &folder, auto start) {
+        const std::string temporary = folder + "/canopy.txt.new";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool saved =
+            fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), (folder + "/canopy.txt").c_str());
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(folderFd);
+        ::close(folderFd);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::size_t names = 0;
+        for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder))
+            ++names;
+        benchmark::DoNotOptimize(names);
+        return saved;
+    });
+}
+
+void FirstSaveArguments(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgName("files")->Arg(0)->Arg(10000)->Arg(100000)->Iterations(6)->UseManualTime()->Unit(
+        benchmark::kMicrosecond);
+}
+BENCHMARK(BM_FirstSaveIntoFolder)->Apply(FirstSaveArguments);
+BENCHMARK(BM_BareFirstReplace)->Apply(FirstSaveArguments);
 
 // The anchor of Save: the bare calls of a replacement that keeps the old file until the new one is on
 // the disk (write a temporary, sync it, rename it over the target, sync the folder), nothing checked.
@@ -326,8 +369,16 @@ int main(int argc, char **argv)
             {"BM_SaveIntoFolder/files:0/real_time", "BM_BareReplace/files:0/real_time"},
             {"BM_SaveIntoFolder/files:10000/real_time", "BM_BareReplace/files:10000/real_time"},
             {"BM_BareReplace/files:10000/real_time", "BM_BareReplace/files:0/real_time"},
-            {"BM_FirstSaveIntoFolder/files:10000/manual_time", "BM_FirstSaveIntoFolder/files:0/manual_time"},
-            {"BM_FirstSaveIntoFolder/files:100000/manual_time", "BM_FirstSaveIntoFolder/files:0/manual_time"},
+            {"BM_FirstSaveIntoFolder/files:10000/iterations:6/manual_time",
+             "BM_FirstSaveIntoFolder/files:0/iterations:6/manual_time"},
+            {"BM_FirstSaveIntoFolder/files:100000/iterations:6/manual_time",
+             "BM_FirstSaveIntoFolder/files:0/iterations:6/manual_time"},
+            {"BM_BareFirstReplace/files:100000/iterations:6/manual_time",
+             "BM_BareFirstReplace/files:0/iterations:6/manual_time"},
+            {"BM_FirstSaveIntoFolder/files:0/iterations:6/manual_time",
+             "BM_BareFirstReplace/files:0/iterations:6/manual_time"},
+            {"BM_FirstSaveIntoFolder/files:100000/iterations:6/manual_time",
+             "BM_BareFirstReplace/files:100000/iterations:6/manual_time"},
             {"BM_OpenDesignFile/bytes:16777216/long_lines:1", "BM_ReadFileBare/bytes:16777216"},
             {"BM_OpenDesignFile/bytes:16777216/long_lines:0", "BM_ReadFileBare/bytes:16777216"},
         });
