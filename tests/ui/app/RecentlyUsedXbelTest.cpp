@@ -2,6 +2,7 @@
 
 #include "DesktopFileCases.h"
 #include "OtherProgramsXbel.h"
+#include "desktopfiles/RecentHelper.h"
 #include "disk/DesignDisk.h"
 
 #include <QDir>
@@ -184,6 +185,12 @@ bool AddWithin(const QString &folder, const QString &design)
     });
     qputenv("XDG_DATA_HOME", saved);
     return ended;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 } // namespace
@@ -399,6 +406,51 @@ private slots:
         QCOMPARE(BookmarkLines(Outline(after), QStringLiteral("file:///home/user/notes/packing%20list.txt")),
                  BookmarkLines(Outline(kOtherPrograms),
                                QStringLiteral("file:///home/user/notes/packing%20list.txt")));
+    }
+
+    // The window's designs reach the list through tovrila-recent, and through the program itself where
+    // no helper takes them; a helper that took them is trusted with them.
+    void designsReachTheListThroughTheHelperOrElseThroughTheProgram_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the helper") << QStringLiteral(TOVRILA_RECENT_HELPER) << QByteArray() << true;
+        QTest::newRow("no helper there") << QString() << QByteArray() << true;
+        QTest::newRow("a helper that cannot start") << QString() << QByteArray("exit 0") << true;
+        QTest::newRow("a helper that takes no such arguments")
+            << QString() << QByteArray("#!/bin/sh\nexit 64") << true;
+        QTest::newRow("a helper that says it noted them")
+            << QString() << QByteArray("#!/bin/sh\nexit 0") << false;
+    }
+    void designsReachTheListThroughTheHelperOrElseThroughTheProgram()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QByteArray, script);
+        QFETCH(bool, written);
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("share"));
+        if (helper.isEmpty()) {
+            helper = data.filePath(QStringLiteral("tovrila-recent"));
+            if (!script.isEmpty()) {
+                QFile file(helper);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+                // Executable only where it is a script.
+                if (script.startsWith("#!"))
+                    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            }
+        }
+        const QString wing = data.filePath(QStringLiteral("wing one.txt"));
+        const QList<RecentUse> uses{{wing, kNow},
+                                    {data.filePath(QStringLiteral("-arc \"2\"\n.txt")), kNow.addSecs(1)}};
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+        RecentHelper recent(QFile::encodeName(helper).toStdString());
+        DesignDisk disk;
+        AddToRecentlyUsed(recent, disk, uses);
+        qputenv("XDG_DATA_HOME", saved);
+        QCOMPARE(ReadAll(folder + QStringLiteral("/recently-used.xbel")),
+                 written ? WithRecentlyUsedEntries({}, uses) : QByteArray("(none)"));
     }
 
     // Noting the same design again renews its entry in place: the list keeps its size however often
