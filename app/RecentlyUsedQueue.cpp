@@ -1,5 +1,6 @@
 #include "app/RecentlyUsedQueue.h"
 
+#include "desktopfiles/RecentHelper.h"
 #include "disk/DesignDisk.h"
 
 #include <QEvent>
@@ -42,12 +43,17 @@ private:
 
 } // namespace
 
-RecentlyUsedQueue::RecentlyUsedQueue(Writer writer) : writer(std::move(writer))
+RecentlyUsedQueue::RecentlyUsedQueue(Writer writer, Hasten hasten)
+    : writer(std::move(writer)), hasten(std::move(hasten))
 {
     if (!this->writer) {
         // A disk serves one thread: this one is the list's thread's alone.
         auto disk = std::make_shared<DesignDisk>();
-        this->writer = [disk](const QList<RecentUse> &uses) { AddToRecentlyUsed(*disk, uses); };
+        auto helper = std::make_shared<RecentHelper>(RecentHelperOfThisProgram());
+        this->writer = [disk, helper](const QList<RecentUse> &uses) {
+            AddToRecentlyUsed(*helper, *disk, uses);
+        };
+        this->hasten = [helper] { helper->Hasten(); };
     }
 }
 
@@ -66,9 +72,12 @@ RecentlyUsedQueue::~RecentlyUsedQueue()
     }
     wake.notify_one();
     if (thread.joinable()) {
-        // The run ends on the list: it is now waited for, so it no longer yields to anything.
+        // The run ends on the list: it is now waited for, so it no longer yields to anything, nor does
+        // the helper it runs.
         const sched_param normal{};
         pthread_setschedparam(thread.native_handle(), SCHED_OTHER, &normal);
+        if (hasten)
+            hasten();
         thread.join();
     }
 }
@@ -106,8 +115,8 @@ void RecentlyUsedQueue::Work()
         const QList<RecentUse> uses = std::exchange(pending, {});
         guard.unlock();
         writer(uses);
-        // The list's megabytes were this thread's alone; they go back to the system, not to a heap the
-        // window never uses.
+        // Where the thread wrote the list itself, its megabytes were this thread's alone; what malloc
+        // holds of them goes back to the system, not to a heap the window never uses.
         malloc_trim(0);
         guard.lock();
     }

@@ -19,13 +19,21 @@ class QWidget;
 // processors (SCHED_IDLE), so the window's work never waits on it; the uses that gather meanwhile are
 // written in one go. Those handed over before the queue ends are all written before it is gone, the
 // thread then at the normal priority.
+//
+// The list itself is written by tovrila-recent, a short-lived process the thread starts and waits for:
+// GLib's allocator keeps what it took for a list of megabytes, which would stay in the window's process
+// for the rest of its run. Where the helper is not found or cannot be started, the thread writes the
+// list itself, so no design is lost.
 class RecentlyUsedQueue
 {
 public:
-    // What notes a batch of uses; AddToRecentlyUsed with a disk of the thread's own unless given.
+    // What notes a batch of uses; unless given, AddToRecentlyUsed through the program's helper
+    // (RecentHelperOfThisProgram), with a disk of the thread's own for what the helper does not take.
     using Writer = std::function<void(const QList<RecentUse> &)>;
+    // Called as the queue ends, from the thread that ends it: what the writer runs is now waited for.
+    using Hasten = std::function<void()>;
 
-    explicit RecentlyUsedQueue(Writer writer = {});
+    explicit RecentlyUsedQueue(Writer writer = {}, Hasten hasten = {});
     ~RecentlyUsedQueue();
     RecentlyUsedQueue(const RecentlyUsedQueue &) = delete;
     RecentlyUsedQueue &operator=(const RecentlyUsedQueue &) = delete;
@@ -41,6 +49,7 @@ private:
     void Work();
 
     Writer writer;
+    Hasten hasten;
     std::mutex lock;
     std::condition_variable wake;
     QList<RecentUse> pending;

@@ -7,7 +7,9 @@
 #    and the empty-list run in the bare window's, so its last line is the 5 MB run over the empty one.
 # 2. The memory kept: each run is started under a private Xvfb, left until its thread has written the
 #    design into the list (the list's file replaced), then a second more, and its resident set is read
-#    from /proc; medians of RUNS runs each, in turn, and the difference.
+#    from /proc; medians of RUNS runs each, in turn, and the difference. The program hands the list to
+#    tovrila-recent, which it finds beside itself; a third run, 'in-process', is the program copied where
+#    it finds no helper, so it writes the 5 MB list itself, as it did before the helper.
 #
 # Usage: scripts/desktop-list-costs.sh TOVRILA_BINARY [RUNS]
 # Save and Open are measured by build/default/bench/desktop_list_bench.
@@ -31,8 +33,14 @@ printf '7-cell canopy\r\nName: Arcwing\r\nSize: 170\r\nLinks: \r\nLines: \r\nCom
 # The maker writes at least one batch of entries; the empty list keeps its frame alone.
 sed -n '1,/^>$/p' "$WORK/empty/recently-used.xbel" >"$WORK/empty/list" && echo '</xbel>' >>"$WORK/empty/list"
 mv "$WORK/empty/list" "$WORK/empty/recently-used.xbel"
-for kind in empty long; do
-    printf '#!/bin/sh\nexport XDG_DATA_HOME=%s\nexec %s %s\n' "$WORK/$kind" "$BINARY" "$WORK/wing.txt" \
+mkdir -p "$WORK/alone" "$WORK/in-process"
+cp "$BINARY" "$WORK/alone/tovrila"
+cp "$WORK/long/recently-used.xbel" "$WORK/in-process/recently-used.xbel"
+[ -x "$(dirname "$BINARY")/tovrila-recent" ] || echo "warning: no tovrila-recent beside $BINARY" >&2
+for kind in empty long in-process; do
+    program=$BINARY
+    [ "$kind" = in-process ] && program=$WORK/alone/tovrila
+    printf '#!/bin/sh\nexport XDG_DATA_HOME=%s\nexec %s %s\n' "$WORK/$kind" "$program" "$WORK/wing.txt" \
         >"$WORK/run-$kind"
     chmod +x "$WORK/run-$kind"
 done
@@ -59,14 +67,18 @@ rss() {
     wait "$pid" 2>/dev/null || true
     echo "$kb"
 }
-declare -a EMPTY LONG
+declare -a EMPTY LONG INSIDE
 for run in $(seq 1 "$RUNS"); do
     EMPTY+=("$(rss empty)")
     LONG+=("$(rss long)")
-    echo "run $run: empty list ${EMPTY[-1]} kB, 5 MB list ${LONG[-1]} kB"
+    INSIDE+=("$(rss in-process)")
+    echo "run $run: empty list ${EMPTY[-1]} kB, 5 MB list ${LONG[-1]} kB, 5 MB list in-process ${INSIDE[-1]} kB"
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 m_empty=$(median "${EMPTY[@]}")
 m_long=$(median "${LONG[@]}")
+m_inside=$(median "${INSIDE[@]}")
 echo "resident set: median ${m_long} kB with the 5 MB list, ${m_empty} kB with the empty one," \
     "difference $(((${m_long%.*} - ${m_empty%.*}) / 1024)) MB ($((${m_long%.*} - ${m_empty%.*})) kB)"
+echo "in-process: median ${m_inside} kB with the 5 MB list written by the program itself," \
+    "difference $(((${m_inside%.*} - ${m_empty%.*}) / 1024)) MB ($((${m_inside%.*} - ${m_empty%.*})) kB)"

@@ -19,5 +19,6 @@ struct UserFile {
 // `limit` bytes. Anything else is refused without a byte read: a FIFO, a device or a socket is never
 // opened to be read (the file is looked at first and opened without waiting), a file larger than the
 // limit, or one that grows past it while it is read, is not taken, and a link that names nothing is not
-// taken for a missing file, so no write goes through it. Never blocks on what is there.
+// taken for a missing file, so no write goes through it. Never blocks on what is there. The checks are
+// ReadDesktopFile's, which the program's helpers without Qt use as well.
 UserFile ReadUserFile(const QString &path, qint64 limit);

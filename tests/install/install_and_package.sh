@@ -19,6 +19,7 @@ check_tree() {
     local root=$1 prefix=${2:-$1} size
     [ -x "$root/bin/tovrila" ] || fail "no program at $root/bin/tovrila"
     [ -x "$root/libexec/tovrila/tovrila-thumbnailer" ] || fail "no thumbnailer at $root/libexec/tovrila"
+    [ -x "$root/libexec/tovrila/tovrila-recent" ] || fail "no tovrila-recent at $root/libexec/tovrila"
     [ -f "$root/share/applications/org.tovrila.tovrila.desktop" ] || fail "no desktop entry under $root"
     [ -f "$root/share/metainfo/org.tovrila.tovrila.metainfo.xml" ] || fail "no AppStream metainfo under $root"
     for size in "${ICON_SIZES[@]}"; do
@@ -41,6 +42,7 @@ check_tree() {
     check_manual_page "$root/share/man/ru/man1/tovrila.1.gz" "$root/bin/tovrila" ru
     check_thumbnailer "$root/share/thumbnailers/tovrila.thumbnailer" "$prefix/libexec/tovrila/tovrila-thumbnailer"
     check_installed_thumbnailer "$root"
+    check_installed_recent "$root"
     check_completion "$root/share/bash-completion/completions/tovrila"
     log "ok: installed files under $root"
 }
@@ -122,6 +124,46 @@ check_installed_thumbnailer() {
     [ $status -eq 1 ] && grep -qx "tovrila: $folder/plain.txt: .*" "$folder/plain.log" && [ ! -e "$folder/plain.png" ] ||
         fail "the installed thumbnailer ended $status on a file that is no design: $(cat "$folder/plain.log")"
     log "ok: the installed thumbnailer makes a thumbnail, and the program words what it cannot make"
+}
+
+# The installed program hands the desktop's list of recent files to tovrila-recent, which it finds by
+# the way from its own folder to the helpers', and which links no Qt. The helper notes a design and says
+# when it leaves a list alone; a stand-in in its place records that the program ran it from there, then
+# hands on to it, and the design opened reaches the list: check_installed_recent ROOT.
+check_installed_recent() {
+    local root=$1 helper="$1/libexec/tovrila/tovrila-recent" files="$E2E_TMP/recent" list status
+    list="$files/data/recently-used.xbel"
+    rm -rf "$files"
+    mkdir -p "$files/data"
+    ! readelf -d "$helper" | grep -q 'NEEDED.*libQt' || fail "$helper links Qt: $(readelf -d "$helper" | grep NEEDED)"
+    printf '7-cell canopy\r\nName: \r\nSize: \r\nLinks: \r\nLines: \r\nComment: 0\r\n\r\n  Top:\r\n1T: RED\r\n' \
+        >"$files/-wing 'one'.txt"
+    "$helper" "$list" 1773480605250 "$files/-wing 'one'.txt" || fail "the installed helper ended $? noting a design"
+    grep -qF "href=\"file://$files/-wing%20&apos;one&apos;.txt\"" "$list" || fail "the installed helper wrote: $(cat "$list")"
+    printf '<xbel><bookmark' >"$files/broken.xbel"
+    "$helper" "$files/broken.xbel" 1773480605250 "$files/-wing 'one'.txt"
+    status=$?
+    [ $status -eq 1 ] && [ "$(cat "$files/broken.xbel")" = '<xbel><bookmark' ] ||
+        fail "the installed helper ended $status on a broken list and left: $(cat "$files/broken.xbel")"
+
+    rm -f "$list"
+    mv "$helper" "$files/tovrila-recent.real" || fail "cannot set the installed helper aside"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$0" >>"%s/ran"\nexec "%s/tovrila-recent.real" "$@"\n' "$files" "$files" >"$helper"
+    chmod 755 "$helper"
+    E2E_APP_ENV=(XDG_DATA_HOME="$files/data")
+    e2e_start_app "$root/bin/tovrila" "$files/-wing 'one'.txt"
+    E2E_APP_ENV=()
+    e2e_poll 20 e2e_file_ready "$list"
+    status=$?
+    MAIN_WIN=
+    e2e_poll 20 e2e_main_window_found && e2e_focus "$MAIN_WIN" && e2e_key ctrl+q
+    e2e_wait_app_exit 20
+    mv "$files/tovrila-recent.real" "$helper" || fail "cannot put the installed helper back"
+    [ $status -eq 0 ] || fail "the installed program wrote no list: $(cat "$E2E_TMP/app.log")"
+    [ -s "$files/ran" ] && [ "$(realpath -m "$(cat "$files/ran")")" = "$(realpath "$helper")" ] ||
+        fail "the installed program ran '$(cat "$files/ran" 2>/dev/null)', not the helper at $(realpath "$helper")"
+    grep -qF "href=\"file://$files/-wing%20&apos;one&apos;.txt\"" "$list" || fail "the program's helper wrote: $(cat "$list")"
+    log "ok: the installed program notes a design through the installed tovrila-recent, which links no Qt"
 }
 
 # The completion is found by the command's name and completes its options once sourced.

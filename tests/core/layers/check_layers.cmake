@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # not below its own, or a header by a "../" path (which would step around the folder rule):
 #   canopy <- engine <- flight; engine <- order <- designfile <- disk; engine <- picture;
 #   disk, picture, order <- batch; designfile, disk, order, picture <- model; the About texts on their own;
-#   the thumbnailer, a program without Qt, on the core up to model and batch.
+#   the thumbnailer, a program without Qt, on the core up to model and batch; the desktop's files on disk.
 #   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 # The one sanctioned split: CCanopyView declares its design-file and panel-list members in engine/, and
 # their bodies live in designfile/CanopyView_PanelSection.cpp and order/CanopyView_PanelList.cpp; engine/
@@ -19,8 +19,9 @@ set(allowed_picture canopy engine order designfile picture)
 set(allowed_batch canopy engine order designfile disk picture batch)
 set(allowed_model canopy engine order designfile disk picture model)
 set(allowed_about about)
+set(allowed_desktopfiles canopy engine order designfile disk desktopfiles)
 set(allowed_thumbnailer canopy engine order designfile disk picture batch model thumbnailer)
-set(core_folders canopy engine flight order designfile disk picture batch model about thumbnailer)
+set(core_folders canopy engine flight order designfile disk picture batch model about desktopfiles thumbnailer)
 set(project_folders ${core_folders} shell app resources tests)
 
 set(faults "")

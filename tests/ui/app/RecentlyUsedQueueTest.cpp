@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -88,6 +89,37 @@ private slots:
             queue.Start();
         }
         QCOMPARE(none.batches, 0);
+    }
+
+    // The queue's end waits for what the writer runs: the writer is told so while it writes.
+    void theWriterIsHastenedWhenTheQueueEndsWhileItWrites()
+    {
+        std::mutex lock;
+        std::condition_variable told;
+        bool writing = false;
+        bool hastened = false;
+        bool hastenedWhileWriting = false;
+        {
+            RecentlyUsedQueue queue(
+                [&](const QList<RecentUse> &) {
+                    std::unique_lock guard(lock);
+                    writing = true;
+                    told.notify_all();
+                    hastenedWhileWriting =
+                        told.wait_for(guard, std::chrono::seconds(20), [&] { return hastened; });
+                },
+                [&] {
+                    const std::lock_guard guard(lock);
+                    hastened = true;
+                    told.notify_all();
+                });
+            queue.Add(QStringLiteral("/home/user/a.txt"));
+            queue.Start();
+            std::unique_lock guard(lock);
+            QVERIFY(told.wait_for(guard, std::chrono::seconds(20), [&] { return writing; }));
+            QVERIFY(!hastened);
+        }
+        QVERIFY(hastenedWhileWriting);
     }
 
     void theThreadStartsAfterTheWindowsFirstFrame()

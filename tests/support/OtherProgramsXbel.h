@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include <string>
 
 // A list as GLib writes it, with another program's entry, and an entry of a design that another program
 // used as well.
-inline const QByteArray kOtherPrograms = R"(<?xml version="1.0" encoding="UTF-8"?>
+inline const std::string kOtherPrograms = R"(<?xml version="1.0" encoding="UTF-8"?>
 <xbel version="1.0"
       xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
       xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info"
