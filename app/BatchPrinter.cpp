@@ -55,9 +55,12 @@ std::string BatchPrinter::OpenDesign(const std::string &path)
 
 std::string BatchPrinter::WriteForm(const std::string &path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    PrepareFormPrinter(printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (!formPrinter) {
+        formPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        PrepareFormPrinter(*formPrinter);
+        formPrinter->setOutputFormat(QPrinter::PdfFormat);
+    }
+    QPrinter &printer = *formPrinter;
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
     return WriteDesignForm(disk, printer, path, *design, formDate, formPages, stamp).toStdString();
 }
