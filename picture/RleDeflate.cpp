@@ -140,8 +140,9 @@ RleDeflate::RleDeflate(std::string &out)
 
 void RleDeflate::Write(const std::uint8_t *bytes, std::size_t size)
 {
-    // What is behind the position and not in a block that could be stored is no longer needed.
-    if (head > (1u << 20)) {
+    // Of what is behind the position only the byte before it is read again (a stored block keeps its
+    // own copy), so the buffer holds little more than one piece and stays in the cache.
+    if (head > 1) {
         data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(head - 1));
         head = 1;
     }
