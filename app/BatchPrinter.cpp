@@ -80,6 +80,35 @@ std::vector<BatchShell::OutputFailure> BatchPrinter::FinishOutputs()
     return failures;
 }
 
+namespace {
+
+class HeldOutputs : public BatchShell::OutputGroup
+{
+public:
+    HeldOutputs(const DesignDisk &disk, DesignDisk::HeldGroup group) : disk(disk), group(std::move(group)) {}
+
+    void Finish() override { failures = disk.FinishHeld(group); }
+    std::vector<BatchShell::OutputFailure> Failures() override
+    {
+        std::vector<BatchShell::OutputFailure> worded;
+        for (const DesignDisk::HeldFailure &failure : failures)
+            worded.push_back({failure.path, FileErrorText(failure.reason).toStdString()});
+        return worded;
+    }
+
+private:
+    const DesignDisk &disk;
+    DesignDisk::HeldGroup group;
+    std::vector<DesignDisk::HeldFailure> failures;
+};
+
+} // namespace
+
+std::unique_ptr<BatchShell::OutputGroup> BatchPrinter::TakeWaitingOutputs()
+{
+    return std::make_unique<HeldOutputs>(disk, disk.TakeHeldReplaces());
+}
+
 std::string BatchPrinter::WriteView(const std::string &path)
 {
     const CanopyKind kind = design->ShownKind();

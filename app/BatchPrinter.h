@@ -50,6 +50,8 @@ public:
     void HoldOutputs() { disk.HoldReplaces(); }
     std::size_t WaitingOutputs() const override { return disk.HeldReplaces(); }
     std::vector<OutputFailure> FinishOutputs() override;
+    // The disk's sync and renames of the group on any thread; the failures worded on this one.
+    std::unique_ptr<OutputGroup> TakeWaitingOutputs() override;
 
 private:
     // One for the whole run, so each output folder is searched for leftovers of killed runs once.
