@@ -131,12 +131,13 @@ public:
             report(done);
             done.clear();
         } else if (waiting >= kMaxWaitingOutputs) {
+            // The group before is in place first, so no more than two groups' outputs wait at once.
+            Wait();
             std::unique_ptr<BatchShell::OutputGroup> group = shell.TakeWaitingOutputs();
             if (!group) {
                 FinishNow(done);
                 return;
             }
-            Wait();
             finishing = std::move(group);
             finishingJobs = std::move(done);
             done.clear();
