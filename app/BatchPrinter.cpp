@@ -55,9 +55,12 @@ std::string BatchPrinter::OpenDesign(const std::string &path)
 
 std::string BatchPrinter::WriteForm(const std::string &path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    PrepareFormPrinter(printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (!formPrinter) {
+        formPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        PrepareFormPrinter(*formPrinter);
+        formPrinter->setOutputFormat(QPrinter::PdfFormat);
+    }
+    QPrinter &printer = *formPrinter;
     const auto stamp = [this](std::string &pdf) { return !dateFixed || StampCreationDate(pdf, formDate); };
     return WriteDesignForm(disk, printer, path, *design, formDate, formPages, stamp).toStdString();
 }
@@ -75,6 +78,35 @@ std::vector<BatchShell::OutputFailure> BatchPrinter::FinishOutputs()
     for (const DesignDisk::HeldFailure &failure : disk.FinishHeldReplaces())
         failures.push_back({failure.path, FileErrorText(failure.reason).toStdString()});
     return failures;
+}
+
+namespace {
+
+class HeldOutputs : public BatchShell::OutputGroup
+{
+public:
+    HeldOutputs(const DesignDisk &disk, DesignDisk::HeldGroup group) : disk(disk), group(std::move(group)) {}
+
+    void Finish() override { failures = disk.FinishHeld(group); }
+    std::vector<BatchShell::OutputFailure> Failures() override
+    {
+        std::vector<BatchShell::OutputFailure> worded;
+        for (const DesignDisk::HeldFailure &failure : failures)
+            worded.push_back({failure.path, FileErrorText(failure.reason).toStdString()});
+        return worded;
+    }
+
+private:
+    const DesignDisk &disk;
+    DesignDisk::HeldGroup group;
+    std::vector<DesignDisk::HeldFailure> failures;
+};
+
+} // namespace
+
+std::unique_ptr<BatchShell::OutputGroup> BatchPrinter::TakeWaitingOutputs()
+{
+    return std::make_unique<HeldOutputs>(disk, disk.TakeHeldReplaces());
 }
 
 std::string BatchPrinter::WriteView(const std::string &path)

@@ -15,6 +15,7 @@
 #include <optional>
 
 class CCanopyDesign;
+class QPrinter;
 struct BitmapFile;
 
 // The shell of a command-line run, without a widget: each design is opened into an open design of its
@@ -49,11 +50,17 @@ public:
     void HoldOutputs() { disk.HoldReplaces(); }
     std::size_t WaitingOutputs() const override { return disk.HeldReplaces(); }
     std::vector<OutputFailure> FinishOutputs() override;
+    // The disk's sync and renames of the group on any thread; the failures worded on this one.
+    std::unique_ptr<OutputGroup> TakeWaitingOutputs() override;
 
 private:
     // One for the whole run, so each output folder is searched for leftovers of killed runs once.
     DesignDisk disk;
     std::unique_ptr<CCanopyDesign> design;
+    // One printer for every form of the run: making one asks the system for its printers each time
+    // (a connection to the print service), which a PDF file does not need. Each form is a document of
+    // its own, begun and ended on it, with the same settings, so the same bytes.
+    std::unique_ptr<QPrinter> formPrinter;
     // The palette picture, decoded once for the whole run.
     std::unique_ptr<BitmapFile> palette;
     std::tm formDate{};

@@ -20,6 +20,7 @@ public:
     std::string WritePicture(const std::string &path) override { return printer.WritePicture(path); }
     std::size_t WaitingOutputs() const override { return printer.WaitingOutputs(); }
     std::vector<OutputFailure> FinishOutputs() override { return printer.FinishOutputs(); }
+    std::unique_ptr<OutputGroup> TakeWaitingOutputs() override { return printer.TakeWaitingOutputs(); }
     std::string WriteView(const std::string &path) override { return printer.WriteView(path); }
     BatchPrinter &Printer() { return printer; }
 

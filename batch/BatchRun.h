@@ -87,7 +87,9 @@ FolderFailure MakeOutputFolders(const std::vector<std::string> &folders);
 // quoted as GNU tools quote them when they hold a line break or other such character. 0 when every
 // design was read and every output written, else 1. Where the shell lets outputs wait
 // (BatchShell::WaitingOutputs), up to 64 of them are put in place together, and the lines of their jobs
-// are written after that, with a line for each output that failed only then.
+// are written after that, with a line for each output that failed only then. Where the shell lets them
+// be put in place on another thread (BatchShell::TakeWaitingOutputs), a thread of the run does that
+// while the next jobs are run, one group at a time, so at most twice 64 outputs wait.
 int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream &errors);
 
 // The same run in `processes` processes at once, each with a shell of its own made by `makeShell` in

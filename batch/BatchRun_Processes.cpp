@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -18,6 +20,8 @@
 #include <sstream>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -77,22 +81,19 @@ struct DoneJob {
     std::string lines;
 };
 
-// Runs jobs[index] into `done`; true when the jobs done so far are to be finished now: nothing of
-// theirs waits, or enough does.
-bool RunAndHold(const std::vector<BatchJob> &jobs, std::size_t index, BatchShell &shell,
-                std::vector<DoneJob> &done)
+// Runs jobs[index] into `done`.
+void Run(const std::vector<BatchJob> &jobs, std::size_t index, BatchShell &shell, std::vector<DoneJob> &done)
 {
     std::ostringstream lines;
     const int status = RunJob(jobs[index], shell, lines);
     done.push_back({index, status, lines.str()});
-    const std::size_t waiting = shell.WaitingOutputs();
-    return waiting == 0 || waiting >= kMaxWaitingOutputs;
 }
 
-// Puts the outputs of the jobs done in place, each failure a line of its job after those it had.
-void FinishJobs(const std::vector<BatchJob> &jobs, BatchShell &shell, std::vector<DoneJob> &done)
+// Each failure a line of its job after those it had.
+void AddFailures(const std::vector<BatchJob> &jobs, const std::vector<BatchShell::OutputFailure> &failures,
+                 std::vector<DoneJob> &done)
 {
-    for (const BatchShell::OutputFailure &failure : shell.FinishOutputs())
+    for (const BatchShell::OutputFailure &failure : failures)
         for (DoneJob &job : done) {
             const BatchJob &made = jobs[job.index];
             if (failure.path != made.form && failure.path != made.picture && failure.path != made.view)
@@ -104,6 +105,86 @@ void FinishJobs(const std::vector<BatchJob> &jobs, BatchShell &shell, std::vecto
         }
 }
 
+// Puts the outputs of the jobs run in place a group at a time and hands the jobs on to `report`, in
+// their order, once their outputs are in place. Where the shell lets a group be put in place on another
+// thread, one group is synced and renamed there while the jobs of the next run here, so the jobs wait
+// on the disk only when a group is full before the one before it is in place.
+class Finisher
+{
+public:
+    Finisher(const std::vector<BatchJob> &jobs, BatchShell &shell,
+             std::function<void(std::vector<DoneJob> &)> report)
+        : jobs(jobs), shell(shell), report(std::move(report))
+    {
+    }
+    ~Finisher() { Wait(); }
+    Finisher(const Finisher &) = delete;
+    Finisher &operator=(const Finisher &) = delete;
+
+    // After each job run into `done`.
+    void JobDone(std::vector<DoneJob> &done)
+    {
+        const std::size_t waiting = shell.WaitingOutputs();
+        if (waiting == 0) {
+            // Nothing of these jobs waits; those before them are reported first.
+            Wait();
+            report(done);
+            done.clear();
+        } else if (waiting >= kMaxWaitingOutputs) {
+            // The group before is in place first, so no more than two groups' outputs wait at once.
+            Wait();
+            std::unique_ptr<BatchShell::OutputGroup> group = shell.TakeWaitingOutputs();
+            if (!group) {
+                FinishNow(done);
+                return;
+            }
+            finishing = std::move(group);
+            finishingJobs = std::move(done);
+            done.clear();
+            try {
+                thread = std::thread([group = finishing.get()] { group->Finish(); });
+            } catch (const std::system_error &) {
+                // No thread to be had: put in place here.
+                finishing->Finish();
+            }
+        }
+    }
+    // After the last job.
+    void End(std::vector<DoneJob> &done)
+    {
+        Wait();
+        FinishNow(done);
+    }
+
+private:
+    void FinishNow(std::vector<DoneJob> &done)
+    {
+        Wait();
+        AddFailures(jobs, shell.FinishOutputs(), done);
+        report(done);
+        done.clear();
+    }
+    // Until the group being put in place is, then its jobs are reported.
+    void Wait()
+    {
+        if (!finishing)
+            return;
+        if (thread.joinable())
+            thread.join();
+        AddFailures(jobs, finishing->Failures(), finishingJobs);
+        finishing.reset();
+        report(finishingJobs);
+        finishingJobs.clear();
+    }
+
+    const std::vector<BatchJob> &jobs;
+    BatchShell &shell;
+    std::function<void(std::vector<DoneJob> &)> report;
+    std::unique_ptr<BatchShell::OutputGroup> finishing;
+    std::vector<DoneJob> finishingJobs;
+    std::thread thread;
+};
+
 // The body of a process of the run: takes jobs until none is left, and never returns. A job is
 // reported once its outputs are in place.
 [[noreturn]] void RunWorker(const std::vector<BatchJob> &jobs, std::atomic<std::size_t> &next, int fd,
@@ -111,20 +192,21 @@ void FinishJobs(const std::vector<BatchJob> &jobs, BatchShell &shell, std::vecto
 {
     std::unique_ptr<BatchShell> shell = makeShell();
     std::vector<DoneJob> done;
-    const auto report = [&] {
-        FinishJobs(jobs, *shell, done);
-        for (const DoneJob &job : done) {
-            const JobReport header{job.index, job.status, job.lines.size()};
-            if (!WriteAll(fd, reinterpret_cast<const char *>(&header), sizeof header) ||
-                !WriteAll(fd, job.lines.data(), job.lines.size()))
-                ::_exit(1);
+    {
+        Finisher finisher(jobs, *shell, [fd](std::vector<DoneJob> &reported) {
+            for (const DoneJob &job : reported) {
+                const JobReport header{job.index, job.status, job.lines.size()};
+                if (!WriteAll(fd, reinterpret_cast<const char *>(&header), sizeof header) ||
+                    !WriteAll(fd, job.lines.data(), job.lines.size()))
+                    ::_exit(1);
+            }
+        });
+        for (std::size_t index = next.fetch_add(1); index < jobs.size(); index = next.fetch_add(1)) {
+            Run(jobs, index, *shell, done);
+            finisher.JobDone(done);
         }
-        done.clear();
-    };
-    for (std::size_t index = next.fetch_add(1); index < jobs.size(); index = next.fetch_add(1))
-        if (RunAndHold(jobs, index, *shell, done))
-            report();
-    report();
+        finisher.End(done);
+    }
     shell.reset();
     ::close(fd);
     // Nothing of the parent's, its buffered output or its exit handlers, is run a second time here.
@@ -143,18 +225,19 @@ int RunBatch(const std::vector<BatchJob> &jobs, BatchShell &shell, std::ostream 
 {
     int status = 0;
     std::vector<DoneJob> done;
-    const auto report = [&] {
-        FinishJobs(jobs, shell, done);
-        for (const DoneJob &job : done) {
-            errors << job.lines;
-            status |= job.status;
+    {
+        Finisher finisher(jobs, shell, [&](std::vector<DoneJob> &reported) {
+            for (const DoneJob &job : reported) {
+                errors << job.lines;
+                status |= job.status;
+            }
+        });
+        for (std::size_t index = 0; index < jobs.size(); ++index) {
+            Run(jobs, index, shell, done);
+            finisher.JobDone(done);
         }
-        done.clear();
-    };
-    for (std::size_t index = 0; index < jobs.size(); ++index)
-        if (RunAndHold(jobs, index, shell, done))
-            report();
-    report();
+        finisher.End(done);
+    }
     errors.flush();
     return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,4 +31,18 @@ public:
     };
     // Puts every waiting output in place, and tells which of them failed.
     virtual std::vector<OutputFailure> FinishOutputs() { return {}; }
+
+    // The outputs waiting now, taken aside: Finish puts them in place as FinishOutputs would, on any
+    // thread, while the shell goes on writing outputs that wait apart from them; Failures then tells,
+    // on the shell's own thread, which of them failed. The shell must outlive the group.
+    class OutputGroup
+    {
+    public:
+        virtual ~OutputGroup() = default;
+        virtual void Finish() = 0;
+        virtual std::vector<OutputFailure> Failures() = 0;
+    };
+    // Nothing for a shell that cannot let its outputs be put in place on another thread; FinishOutputs
+    // serves it.
+    virtual std::unique_ptr<OutputGroup> TakeWaitingOutputs() { return nullptr; }
 };

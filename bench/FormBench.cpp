@@ -1,7 +1,7 @@
 // The batch's PDF part against its anchor: the order form of a design printed to a PDF file as the
-// command line prints it (PrintFormOn on a high-resolution QPrinter), and the bare QPrinter page of
-// bench/BarePrint.cpp, the design's text line after line in the fixed-pitch font, each into a file of
-// its own in a temporary folder. Both run in a process that keeps FreeType's glyphs for the run, as
+// command line prints it (PrintFormOn on the run's one high-resolution QPrinter), and the bare QPrinter
+// page of bench/BarePrint.cpp, the design's text line after line in the fixed-pitch font, each into a
+// file of its own in a temporary folder. Both run in a process that keeps FreeType's glyphs for the run, as
 // the program does (app/GlyphIndexCache.cpp is linked in), so the per-file work is what is compared.
 #include "Ratios.h"
 #include "app/FormPrinter.h"
@@ -46,10 +46,11 @@ void DesignForm(benchmark::State &state)
     date.tm_mon = 2;
     date.tm_mday = 14;
     int i = 0;
+    // One printer for the run, as the command line keeps it.
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareFormPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        PrepareFormPrinter(printer);
-        printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(folder.dir.filePath(QStringLiteral("form%1.pdf").arg(i++ % 64)));
         if (!PrintFormOn(printer, design, date, FormPages::FormOnly))
             state.SkipWithError("the form was not printed");

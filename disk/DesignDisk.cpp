@@ -283,13 +283,52 @@ DesignDisk::DesignDisk(DiskCalls calls) : calls(std::move(calls))
 
 DesignDisk::~DesignDisk()
 {
+    DropHeld(calls, held);
+    FinishSweeps();
+}
+
+void DesignDisk::DropHeld(const DiskCalls &calls, std::vector<Held> &files)
+{
     // Replaces still waiting are given up, their old files kept: none is renamed unsynced.
-    for (Held &file : held) {
+    for (Held &file : files) {
         calls.unlinkat(file.folder, file.temporary.name.c_str());
         calls.close(file.temporary.fd);
         ::close(file.folder);
     }
-    FinishSweeps();
+    files.clear();
+}
+
+DesignDisk::HeldGroup::~HeldGroup()
+{
+    if (calls)
+        DropHeld(*calls, files);
+}
+
+DesignDisk::HeldGroup::HeldGroup(HeldGroup &&other) noexcept
+    : files(std::move(other.files)), calls(other.calls)
+{
+    other.files.clear();
+}
+
+DesignDisk::HeldGroup &DesignDisk::HeldGroup::operator=(HeldGroup &&other) noexcept
+{
+    if (this != &other) {
+        if (calls)
+            DropHeld(*calls, files);
+        files = std::move(other.files);
+        other.files.clear();
+        calls = other.calls;
+    }
+    return *this;
+}
+
+DesignDisk::HeldGroup DesignDisk::TakeHeldReplaces()
+{
+    HeldGroup group;
+    group.files = std::move(held);
+    group.calls = &calls;
+    held.clear();
+    return group;
 }
 
 void DesignDisk::FinishSweeps()
@@ -397,7 +436,7 @@ FileError DesignDisk::ReplaceThroughTemporary(int folder, const std::string &nam
     return {};
 }
 
-int DesignDisk::Commit(int folder, const std::string &name, Temporary &temporary)
+int DesignDisk::Commit(int folder, const std::string &name, Temporary &temporary) const
 {
     // A second descriptor holds the lock from the close, whose error counts, to the rename. The name
     // goes before the descriptor, so no look for leftovers finds the name with its lock free.
@@ -416,8 +455,14 @@ int DesignDisk::Commit(int folder, const std::string &name, Temporary &temporary
 
 std::vector<DesignDisk::HeldFailure> DesignDisk::FinishHeldReplaces()
 {
-    std::vector<Held> waiting = std::move(held);
-    held.clear();
+    HeldGroup group = TakeHeldReplaces();
+    return FinishHeld(group);
+}
+
+std::vector<DesignDisk::HeldFailure> DesignDisk::FinishHeld(HeldGroup &group) const
+{
+    std::vector<Held> waiting = std::move(group.files);
+    group.files.clear();
     std::vector<HeldFailure> failures;
     // Every file's bytes on the disk before any rename: one sync of each file system they are on, or
     // of the file alone where it is the only one there, since a file system's sync writes whatever

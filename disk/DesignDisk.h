@@ -122,12 +122,41 @@ private:
         std::string name;
         Temporary temporary;
     };
+
+public:
+    // The replaces waiting now, taken out of the object, so that FinishHeld puts them in place on
+    // another thread while the object writes and holds new ones. A group destroyed unfinished gives its
+    // replaces up as the object does, the old files kept.
+    class HeldGroup
+    {
+    public:
+        HeldGroup() = default;
+        ~HeldGroup();
+        HeldGroup(HeldGroup &&other) noexcept;
+        HeldGroup &operator=(HeldGroup &&other) noexcept;
+        HeldGroup(const HeldGroup &) = delete;
+        HeldGroup &operator=(const HeldGroup &) = delete;
+
+        std::size_t Size() const { return files.size(); }
+
+    private:
+        friend class DesignDisk;
+        std::vector<Held> files;
+        const DiskCalls *calls = nullptr;
+    };
+    HeldGroup TakeHeldReplaces();
+    // FinishHeldReplaces for a group taken before: it uses nothing of the object but its disk calls,
+    // so it may run on any thread while the object serves another, as long as the object lives.
+    std::vector<HeldFailure> FinishHeld(HeldGroup &group) const;
+
+private:
+    static void DropHeld(const DiskCalls &calls, std::vector<Held> &files);
     int CreateTemporary(int folder, mode_t mode, bool nameNow, Temporary &made);
     int NameTemporary(int folder, Temporary &temporary);
     FileError ReplaceThroughTemporary(int folder, const std::string &name, const std::string &oldPath,
                                       const struct stat *old, std::string_view bytes, bool &inPlace,
                                       const std::string &path);
-    int Commit(int folder, const std::string &name, Temporary &temporary);
+    int Commit(int folder, const std::string &name, Temporary &temporary) const;
     FileError WriteInPlace(int folder, const std::string &name, const struct stat &old,
                            std::string_view bytes);
     void SweepLater(int folder);

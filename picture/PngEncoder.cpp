@@ -1,5 +1,7 @@
 #include "picture/PngEncoder.h"
 
+#include "picture/RleDeflate.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -102,17 +104,15 @@ std::uint32_t AdlerWithZeros(std::uint32_t adler, std::size_t zeros)
     return static_cast<std::uint32_t>(b << 16 | a);
 }
 
-// zlib's deflate, writing the picture's data straight into the file after an IDAT chunk's header.
-// Run-length matching is all a picture of flat regions and repeated rows needs, and the fastest. The
-// stream is deflate's raw data between the zlib header and the adler32 sum that zlib itself would
-// write, so the bytes are zlib's; the sum is kept here, where a repeated row's zeros cost nothing.
+// The picture's data deflated straight into the file after an IDAT chunk's header, with run-length
+// matching, all a picture of flat regions and repeated rows needs, and the fastest: zlib's bytes for
+// that (RleDeflate), between the zlib header and the adler32 sum that zlib itself would write. The sum
+// is kept here, where a repeated row's zeros cost nothing.
 class IdatStream
 {
 public:
-    explicit IdatStream(std::string &out) : out(out)
+    explicit IdatStream(std::string &out) : deflater(out)
     {
-        ok = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, 8, Z_RLE) == Z_OK;
-        initialised = ok;
         // The header zlib writes: deflate with a window of 2^15, and a level flag of 0 for the fastest
         // level and for run-length matching, its check bits making it a multiple of 31.
         unsigned header = (Z_DEFLATED + ((kWindowBits - 8) << 4)) << 8;
@@ -120,79 +120,32 @@ public:
         out += static_cast<char>(header >> 8);
         out += static_cast<char>(header);
     }
-    ~IdatStream()
-    {
-        if (initialised)
-            deflateEnd(&stream);
-    }
-    IdatStream(const IdatStream &) = delete;
-    IdatStream &operator=(const IdatStream &) = delete;
 
     void Write(const std::uint8_t *data, std::size_t size)
     {
         adler = static_cast<std::uint32_t>(adler32_z(adler, data, size));
         if (size > 0)
-            Run(data, size, Z_NO_FLUSH);
+            deflater.Write(data, size);
     }
     // A row that is its filter byte and zeros.
     void WriteZeroRow(const std::uint8_t *data, std::size_t size)
     {
         adler = AdlerWithZeros(static_cast<std::uint32_t>(adler32_z(adler, data, 1)), size - 1);
-        Run(data, size, Z_NO_FLUSH);
+        deflater.Write(data, size);
     }
-    // Ends the stream and leaves `out` ending with it; false when any step failed.
-    bool Finish()
+    // Ends the stream and leaves `out` ending with it.
+    void Finish(std::string &out)
     {
-        Run(nullptr, 0, Z_FINISH);
-        if (ok) {
-            out.resize(Written());
-            for (int shift = 24; shift >= 0; shift -= 8)
-                out += static_cast<char>(adler >> shift);
-        }
-        return ok;
+        deflater.Finish();
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(adler >> shift);
     }
 
 private:
     static constexpr int kWindowBits = 15;
 
-    std::size_t Written() const { return static_cast<std::size_t>(stream.next_out - base()); }
-    Bytef *base() const { return reinterpret_cast<Bytef *>(out.data()); }
-
-    void Grow()
-    {
-        const std::size_t written = stream.next_out ? Written() : out.size();
-        const std::size_t room = std::max<std::size_t>(written / 2, 64 * 1024);
-        out.resize(written + room);
-        stream.next_out = base() + written;
-        stream.avail_out = static_cast<uInt>(room);
-    }
-
-    void Run(const std::uint8_t *data, std::size_t size, int flush)
-    {
-        if (!ok)
-            return;
-        stream.next_in = const_cast<Bytef *>(data);
-        stream.avail_in = static_cast<uInt>(size);
-        for (;;) {
-            if (stream.avail_out == 0)
-                Grow();
-            const int result = deflate(&stream, flush);
-            if (result == Z_STREAM_END)
-                return;
-            if (result != Z_OK) {
-                ok = false;
-                return;
-            }
-            if (flush == Z_NO_FLUSH && stream.avail_in == 0)
-                return;
-        }
-    }
-
-    std::string &out;
-    z_stream stream{};
+    RleDeflate deflater;
     std::uint32_t adler = 1;
-    bool ok = false;
-    bool initialised = false;
 };
 
 bool SameRow(const PixelBlock &block, int y, std::uint32_t mask)
@@ -332,8 +285,7 @@ std::string EncodePng(const PixelBlock &block, int scale, const std::vector<Pict
             WriteIndexedRows(idat, block, scale, indices);
         else
             WriteRgbRows(idat, block, scale, options.alpha);
-        if (!idat.Finish())
-            return {};
+        idat.Finish(out);
     }
     const std::size_t dataSize = out.size() - idatStart - 8;
     if (dataSize > 0x7FFFFFFFu)

@@ -4,7 +4,8 @@
 # that prints the same designs' text on one page to PDF and writes a PNG of the same size with Qt's
 # defaults (bench/BarePrint.cpp, target batch_bare). Both run pinned to one core, in turn, each into an
 # empty folder, RUNS times; the script prints each run, the medians with their spread, the designs per
-# second and the program's designs per second over the bare program's.
+# second and the program's designs per second over the bare program's, of the medians and run by run
+# (each run against the other program's run of the same turn).
 #
 # Usage: scripts/batch-speed.sh TOVRILA_BINARY [COUNT] [RUNS] [BARE_BINARY]
 # The bare program is looked for in the bench folder of the program's build folder unless it is named.
@@ -133,16 +134,25 @@ def compare(first, second, pinned, where):
             wall, cpu = run(program, pinned=pinned)
             times[program].append(wall)
             print(f"run {r}: {program:9} {wall:7.2f} s  {count / wall:6.1f} designs/s  CPU/wall {cpu / wall:.2f}")
-    return report(times)
+    return report(times), times
+
+
+def spread(label, faster, slower):
+    """The ratio run by run, each run against the other program's run of the same turn."""
+    ratios = sorted(s / f for f, s in zip(faster, slower))
+    print(f"{label}, run by run: min {ratios[0]:.2f}, median {statistics.median(ratios):.2f}, "
+          f"max {ratios[-1]:.2f}")
 
 
 if not only_jobs:
-    rates = compare("program", "bare", core, f"core {core}")
+    rates, times = compare("program", "bare", core, f"core {core}")
     print(f"program designs/s over the bare program's: {rates['program'] / rates['bare']:.2f}")
+    spread("program over the bare program", times["program"], times["bare"])
 if cores:
-    rates = compare("one job", "program", cores, f"cores {cores}")
+    rates, times = compare("one job", "program", cores, f"cores {cores}")
     print(f"program's default jobs on cores {cores}, designs/s over one job's: "
           f"{rates['program'] / rates['one job']:.2f}")
+    spread("default jobs over one job", times["program"], times["one job"])
 
 if perf_file:
     wall, _ = run("program", ("perf", "record", "-g", "-o", perf_file, "--"))

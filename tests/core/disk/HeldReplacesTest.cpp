@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -94,6 +95,36 @@ TEST(HeldReplaces, WaitUntilFinishedThenOneSyncOfTheDiskThenTheRenamesThenTheFol
         EXPECT_EQ(ReadFile(path), "new " + fs::path(path).filename().string());
     EXPECT_TRUE(Temporaries(outputs.folder.path).empty());
     EXPECT_EQ(disk.HeldReplaces(), 0u);
+}
+
+// A group taken out is put in place on another thread while the object holds new replaces apart from
+// it; a group dropped unfinished keeps the old files and leaves no temporary.
+TEST(HeldReplaces, AGroupTakenOutIsFinishedApartFromTheReplacesHeldAfterIt)
+{
+    const Outputs outputs;
+    DesignDisk disk;
+    disk.HoldReplaces();
+    EXPECT_EQ(disk.Replace(outputs.paths[0], "new a.pdf"), std::nullopt);
+    EXPECT_EQ(disk.Replace(outputs.paths[1], "new a.png"), std::nullopt);
+    DesignDisk::HeldGroup group = disk.TakeHeldReplaces();
+    EXPECT_EQ(group.Size(), 2u);
+    EXPECT_EQ(disk.HeldReplaces(), 0u);
+    std::vector<DesignDisk::HeldFailure> failures{{"not run", FileErrorReason::InputOutput}};
+    std::thread apart([&] { failures = disk.FinishHeld(group); });
+    EXPECT_EQ(disk.Replace(outputs.paths[2], "new b.pdf"), std::nullopt);
+    apart.join();
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(ReadFile(outputs.paths[0]), "new a.pdf");
+    EXPECT_EQ(ReadFile(outputs.paths[1]), "new a.png");
+    EXPECT_FALSE(fs::exists(outputs.paths[2])) << "held after the group was taken, so not in its sync";
+    EXPECT_EQ(disk.HeldReplaces(), 1u);
+    {
+        const DesignDisk::HeldGroup dropped = disk.TakeHeldReplaces();
+        EXPECT_EQ(dropped.Size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(outputs.paths[2]));
+    EXPECT_TRUE(Temporaries(outputs.folder.path).empty());
+    EXPECT_TRUE(disk.FinishHeldReplaces().empty());
 }
 
 TEST(HeldReplaces, ALoneFileIsSyncedByItself)
