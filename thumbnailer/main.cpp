@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,11 @@ std::string ProgramPath()
 
 int main(int argc, char **argv)
 {
+    // Every block the thumbnail takes comes from the heap, which is never given back before the exit: a
+    // block freed (the drawing's surface) serves the next (the scaling's sums) without touching a new
+    // page, and each new page costs a thumbnail about a microsecond.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (const std::optional<Request> request = ReadLine(arguments); request) {
         DesignDisk disk;

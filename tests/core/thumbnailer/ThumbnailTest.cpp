@@ -132,6 +132,31 @@ TEST(ThumbnailPalette, SamplesTheColoursTheWindowSamples)
     for (int row = 0; row < kPaletteRows; ++row)
         EXPECT_EQ(FabricPalette[row].colour, window[static_cast<std::size_t>(row)])
             << FabricPalette[row].code;
+    // The same picture stored top down is read by the BMP reader, to the same colours.
+    std::string topDown(PalettePicture());
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t(static_cast<unsigned char>(topDown[at])) |
+               std::uint32_t(static_cast<unsigned char>(topDown[at + 1])) << 8 |
+               std::uint32_t(static_cast<unsigned char>(topDown[at + 2])) << 16 |
+               std::uint32_t(static_cast<unsigned char>(topDown[at + 3])) << 24;
+    };
+    const std::size_t offset = u32(10), width = u32(18), height = u32(22), stride = (width * 3 + 3) / 4 * 4;
+    const std::string bottomUp = topDown;
+    for (std::size_t row = 0; row < height; ++row)
+        topDown.replace(offset + row * stride, stride, bottomUp, offset + (height - 1 - row) * stride,
+                        stride);
+    const std::uint32_t negative = static_cast<std::uint32_t>(-static_cast<std::int32_t>(height));
+    for (int i = 0; i < 4; ++i)
+        topDown[22 + static_cast<std::size_t>(i)] = static_cast<char>(negative >> (8 * i));
+    palette.Restore();
+    ASSERT_TRUE(SamplePalettePicture(topDown));
+    for (int row = 0; row < kPaletteRows; ++row)
+        EXPECT_EQ(FabricPalette[row].colour, window[static_cast<std::size_t>(row)])
+            << FabricPalette[row].code;
+    // A picture cut short is none.
+    palette.Restore();
+    EXPECT_FALSE(SamplePalettePicture(PalettePicture().substr(0, 2000)));
+    EXPECT_EQ(FabricPalette[0].colour, 0x630063u);
     // No picture, no sampling: the table stays.
     palette.Restore();
     EXPECT_FALSE(SamplePalettePicture("BM not a picture"));
