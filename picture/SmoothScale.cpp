@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -110,6 +113,41 @@ int RoundToEven(float value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The weighted sum of a row's pixels over one destination pixel's taps, each channel apart, a sixteenth
+// of it as the vertical pass takes it. With SSE2 two taps take one multiply-add of 16-bit lanes: a
+// channel is at most 255 and a weight at most kWhole, so every product and sum is the exact integer.
+Channels SumOfTaps(const std::uint32_t *row, const Tap *tap, const Tap *end)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum = zero;
+    for (; tap < end; tap += 2) {
+        const bool pair = tap + 1 < end;
+        const std::uint32_t second = pair ? row[tap[1].source] : 0;
+        const std::uint32_t weights = tap->weight | (pair ? tap[1].weight : 0) << 16;
+        // Bytes blue1 blue2 green1 green2 ..., widened to 16 bits, times weight1 weight2 ...
+        const __m128i pixels =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[tap->source])),
+                                                _mm_cvtsi32_si128(static_cast<int>(second))),
+                              zero);
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(pixels, _mm_set1_epi32(static_cast<int>(weights))));
+    }
+    Channels channels;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(channels.c), _mm_srli_epi32(sum, 4));
+    return channels;
+#else
+    std::uint32_t blue = 0, green = 0, red = 0, alpha = 0;
+    for (; tap < end; ++tap) {
+        const std::uint32_t pixel = row[tap->source];
+        blue += (pixel & 0xff) * tap->weight;
+        green += ((pixel >> 8) & 0xff) * tap->weight;
+        red += ((pixel >> 16) & 0xff) * tap->weight;
+        alpha += (pixel >> 24) * tap->weight;
+    }
+    return Channels{{blue >> 4, green >> 4, red >> 4, alpha >> 4}};
+#endif
+}
+
 } // namespace
 
 std::vector<std::uint32_t> ScaleDownSmoothly(const std::vector<std::uint32_t> &pixels, int width, int height,
@@ -125,18 +163,8 @@ std::vector<std::uint32_t> ScaleDownSmoothly(const std::vector<std::uint32_t> &p
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *row = pixels.data() + static_cast<std::size_t>(y) * width;
         Channels *sums = along.data() + static_cast<std::size_t>(y) * columns;
-        for (std::size_t x = 0; x < columns; ++x) {
-            std::uint32_t blue = 0, green = 0, red = 0, alpha = 0;
-            for (std::size_t t = xStarts[x]; t < xStarts[x + 1]; ++t) {
-                const std::uint32_t pixel = row[xTaps[t].source];
-                const std::uint32_t weight = xTaps[t].weight;
-                blue += (pixel & 0xff) * weight;
-                green += ((pixel >> 8) & 0xff) * weight;
-                red += ((pixel >> 16) & 0xff) * weight;
-                alpha += (pixel >> 24) * weight;
-            }
-            sums[x] = Channels{{blue >> 4, green >> 4, red >> 4, alpha >> 4}};
-        }
+        for (std::size_t x = 0; x < columns; ++x)
+            sums[x] = SumOfTaps(row, xTaps.data() + xStarts[x], xTaps.data() + xStarts[x + 1]);
     }
     std::vector<std::uint32_t> scaled(columns * static_cast<std::size_t>(toHeight));
     std::vector<Channels> sum(columns);
