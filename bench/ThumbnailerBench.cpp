@@ -1,7 +1,14 @@
 #include "Ratios.h"
+#include "designfile/DesignFile.h"
 #include "disk/DesignDisk.h"
+#include "engine/CanopySet.h"
 #include "model/CanopyDesign.h"
+#include "model/ClientLayout.h"
+#include "model/ClientPainting.h"
+#include "picture/DesignPicture.h"
 #include "picture/DesignThumbnail.h"
+#include "picture/PictureTexts.h"
+#include "support/PaletteSnapshot.h"
 #include "thumbnailer/PalettePicture.h"
 #include "thumbnailer/Thumbnail.h"
 
@@ -9,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -110,39 +118,80 @@ void BM_WriteThumbnail(benchmark::State &state)
 }
 BENCHMARK(BM_WriteThumbnail)->Arg(0)->Arg(1)->ArgName("disk")->Unit(benchmark::kMicrosecond);
 
-// Its parts: the design object with its palette picture; the design opened from a file; its PNG; the
-// replace of the thumbnail by a fresh DesignDisk (the sweep of its folder included).
-void BM_MakeDesignObject(benchmark::State &state)
+// Its parts: the palette's colours; the design opened from a file on tmpfs; the canopy drawn, cut out,
+// scaled and encoded; the scaling and encoding alone; the replace of the thumbnail by a fresh
+// DesignDisk (the sweep of its folder included). And the program's way (tovrila --thumbnail) to the same
+// bytes: the window's design object, the palette picture decoded into it, the design opened into it.
+void BM_SamplePalette(benchmark::State &state)
 {
-    for (auto _ : state) {
-        CCanopyDesign design;
-        benchmark::DoNotOptimize(design.SetPalettePicture(PalettePicture()));
-    }
+    const PaletteSnapshot palette;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SamplePalettePicture(PalettePicture()));
 }
-BENCHMARK(BM_MakeDesignObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SamplePalette)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenDesign(benchmark::State &state)
 {
     const FolderUnder folder("/dev/shm");
     const std::string path = WriteDesign(folder.path);
-    CCanopyDesign design;
-    design.SetPalettePicture(PalettePicture());
     DesignDisk disk;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(design.OpenFile(disk, path));
+    for (auto _ : state) {
+        OrderDetails details;
+        CCanopySet canopies;
+        CanopyKind kind = -1;
+        benchmark::DoNotOptimize(disk.Open(path, details, canopies, kind));
+    }
 }
 BENCHMARK(BM_OpenDesign)->Unit(benchmark::kMicrosecond);
 
+struct OpenedDesign {
+    PaletteSnapshot palette;
+    OrderDetails details;
+    CCanopySet canopies;
+    CanopyKind kind = -1;
+    OpenedDesign()
+    {
+        SamplePalettePicture(PalettePicture());
+        std::istringstream in(kDesign, std::ios::binary);
+        kind = ReadDesignFile(in, details, canopies);
+    }
+};
+
+void BM_ThumbnailOfCanopy(benchmark::State &state)
+{
+    OpenedDesign design;
+    for (auto _ : state) {
+        design.canopies.View(design.kind)->MarkDirty();
+        benchmark::DoNotOptimize(ThumbnailOfCanopy(design.canopies, design.kind, kSize));
+    }
+}
+BENCHMARK(BM_ThumbnailOfCanopy)->Unit(benchmark::kMicrosecond);
+
 void BM_ThumbnailPng(benchmark::State &state)
 {
-    CCanopyDesign design;
-    design.SetPalettePicture(PalettePicture());
-    design.Open(kDesign, "design.txt");
+    OpenedDesign design;
+    RasterSurface surface(kDrawRect.right, kDrawRect.bottom);
+    EraseDrawingArea(surface);
+    design.canopies.DrawCanopy(surface, design.kind, kOriginX, kOriginY);
+    const CanopyCutout cutout = CutOutCanopy(surface);
+    const std::vector<PictureText> texts = DesignPictureTexts(design.kind, design.canopies);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            DesignThumbnailPng(design.Surface(), design.ShownKind(), design.Canopies(), kSize));
+        benchmark::DoNotOptimize(DesignThumbnailPng(cutout, texts, kSize));
 }
 BENCHMARK(BM_ThumbnailPng)->Unit(benchmark::kMicrosecond);
+
+void BM_ProgramThumbnail(benchmark::State &state)
+{
+    const PaletteSnapshot palette;
+    for (auto _ : state) {
+        CCanopyDesign design;
+        design.SetPalettePicture(PalettePicture());
+        design.Open(kDesign, "design.txt");
+        benchmark::DoNotOptimize(
+            DesignThumbnailPng(design.Surface(), design.ShownKind(), design.Canopies(), kSize));
+    }
+}
+BENCHMARK(BM_ProgramThumbnail)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceThumbnail(benchmark::State &state)
 {
@@ -169,8 +218,9 @@ int main(int argc, char **argv)
     std::vector<Ratio> ratios;
     for (const char *name :
          {"BM_ThumbnailerProcess/disk:0", "BM_ThumbnailerProcess/disk:1", "BM_WriteThumbnail/disk:0",
-          "BM_WriteThumbnail/disk:1", "BM_MakeDesignObject", "BM_OpenDesign", "BM_ThumbnailPng",
-          "BM_ReplaceThumbnail/disk:0", "BM_ReplaceThumbnail/disk:1"})
+          "BM_WriteThumbnail/disk:1", "BM_SamplePalette", "BM_OpenDesign", "BM_ThumbnailOfCanopy",
+          "BM_ThumbnailPng", "BM_ProgramThumbnail", "BM_ReplaceThumbnail/disk:0",
+          "BM_ReplaceThumbnail/disk:1"})
         ratios.push_back({name, anchor});
     return RunWithRatios(argc, argv, ratios);
 }
