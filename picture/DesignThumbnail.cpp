@@ -12,12 +12,20 @@ std::string DesignThumbnailPng(const RasterSurface &surface, CanopyKind kind, co
                                int size)
 {
     try {
-        const CanopyCutout cutout = CutOutCanopy(surface);
+        return DesignThumbnailPng(CutOutCanopy(surface), DesignPictureTexts(kind, canopies), size);
+    } catch (const std::bad_alloc &) {
+        // A thumbnailer may run in a small address space: no memory is no thumbnail, never a crash.
+        return {};
+    }
+}
+
+std::string DesignThumbnailPng(const CanopyCutout &cutout, const std::vector<PictureText> &texts, int size)
+{
+    try {
         if (size < 1 || cutout.pixels.empty())
             return {};
         const int longer = std::max(cutout.width, cutout.height);
         const int scale = (size + longer - 1) / longer;
-        const std::vector<PictureText> texts = DesignPictureTexts(kind, canopies);
         const PngOptions options{true, true};
         if (longer * scale == size) {
             const PixelBlock block{cutout.pixels.data(), cutout.width, cutout.height, cutout.width};
@@ -32,7 +40,6 @@ std::string DesignThumbnailPng(const RasterSurface &surface, CanopyKind kind, co
         const PixelBlock block{scaled.data(), std::max(width, 1), std::max(height, 1), std::max(width, 1)};
         return EncodePng(block, 1, texts, options);
     } catch (const std::bad_alloc &) {
-        // A thumbnailer may run in a small address space: no memory is no thumbnail, never a crash.
         return {};
     }
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -46,36 +49,48 @@ struct Channels {
     std::uint32_t c[4] = {0, 0, 0, 0}; // blue, green, red, alpha
 };
 
-// The weighted sum of one source row's pixels from `x` on: `first` of the first, `each` of every
-// further one while more than `each` of the whole is left, the rest of the last (`last` the row's last
-// pixel, each shown `blockSize` times).
-Channels SumAlong(const std::uint32_t *row, int blockSize, int last, int x, int first, int each)
+// One source pixel (or row) and its weight in a destination pixel's sum.
+struct Tap {
+    int source;
+    std::uint32_t weight;
+};
+
+// Each destination pixel's taps along one side, in order: `first` of the first source pixel, `each` of
+// every further one while more than `each` of the whole is left, the rest of the last, as Qt sums them.
+// A source pixel shown `blockSize` times is one pixel of the original, so its taps are added into one:
+// the sum is the same, the weights being whole numbers. The last tap may lie past the edge with nothing
+// of it taken; the edge's own pixel stands in. `starts` gets each destination pixel's first tap and, at
+// the end, their count.
+std::vector<Tap> TapsAlong(int from, int to, int blockSize, int last, std::vector<std::size_t> &starts)
 {
-    std::uint32_t blue = 0, green = 0, red = 0, alpha = 0;
-    int index = x / blockSize;
-    int phase = x % blockSize;
-    const auto add = [&](std::uint32_t weight) {
-        const std::uint32_t pixel = row[std::min(index, last)];
-        blue += (pixel & 0xff) * weight;
-        green += ((pixel >> 8) & 0xff) * weight;
-        red += ((pixel >> 16) & 0xff) * weight;
-        alpha += (pixel >> 24) * weight;
-    };
-    const auto step = [&] {
-        if (++phase == blockSize) {
-            phase = 0;
-            ++index;
+    const std::vector<int> points = FirstPoints(from, to);
+    const std::vector<int> areas = AreaPoints(from, to);
+    std::vector<Tap> taps;
+    taps.reserve(static_cast<std::size_t>(to) * (static_cast<std::size_t>(from / to) + 3));
+    starts.assign(static_cast<std::size_t>(to) + 1, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(to); ++i) {
+        starts[i] = taps.size();
+        int position = points[i];
+        const auto add = [&](int weight) {
+            const int source = std::min(position / blockSize, last);
+            if (taps.size() > starts[i] && taps.back().source == source)
+                taps.back().weight += static_cast<std::uint32_t>(weight);
+            else
+                taps.push_back({source, static_cast<std::uint32_t>(weight)});
+        };
+        const int first = areas[i] & 0xffff;
+        const int each = areas[i] >> 16;
+        add(first);
+        int left = kWhole - first;
+        for (; left > each; left -= each) {
+            ++position;
+            add(each);
         }
-    };
-    add(static_cast<std::uint32_t>(first));
-    int left = kWhole - first;
-    for (; left > each; left -= each) {
-        step();
-        add(static_cast<std::uint32_t>(each));
+        ++position;
+        add(left);
     }
-    step();
-    add(static_cast<std::uint32_t>(left));
-    return Channels{{blue, green, red, alpha}};
+    starts.back() = taps.size();
+    return taps;
 }
 
 // 255 / alpha as Qt's conversion computes it where the processor has SSE: the processor's estimate of the
@@ -98,17 +113,49 @@ int RoundToEven(float value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The weighted sum of a row's pixels over one destination pixel's taps, each channel apart, a sixteenth
+// of it as the vertical pass takes it. With SSE2 two taps take one multiply-add of 16-bit lanes: a
+// channel is at most 255 and a weight at most kWhole, so every product and sum is the exact integer.
+Channels SumOfTaps(const std::uint32_t *row, const Tap *tap, const Tap *end)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum = zero;
+    for (; tap < end; tap += 2) {
+        const bool pair = tap + 1 < end;
+        const std::uint32_t second = pair ? row[tap[1].source] : 0;
+        const std::uint32_t weights = tap->weight | (pair ? tap[1].weight : 0) << 16;
+        // Bytes blue1 blue2 green1 green2 ..., widened to 16 bits, times weight1 weight2 ...
+        const __m128i pixels =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[tap->source])),
+                                                _mm_cvtsi32_si128(static_cast<int>(second))),
+                              zero);
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(pixels, _mm_set1_epi32(static_cast<int>(weights))));
+    }
+    Channels channels;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(channels.c), _mm_srli_epi32(sum, 4));
+    return channels;
+#else
+    std::uint32_t blue = 0, green = 0, red = 0, alpha = 0;
+    for (; tap < end; ++tap) {
+        const std::uint32_t pixel = row[tap->source];
+        blue += (pixel & 0xff) * tap->weight;
+        green += ((pixel >> 8) & 0xff) * tap->weight;
+        red += ((pixel >> 16) & 0xff) * tap->weight;
+        alpha += (pixel >> 24) * tap->weight;
+    }
+    return Channels{{blue >> 4, green >> 4, red >> 4, alpha >> 4}};
+#endif
+}
+
 } // namespace
 
 std::vector<std::uint32_t> ScaleDownSmoothly(const std::vector<std::uint32_t> &pixels, int width, int height,
                                              int blockSize, int toWidth, int toHeight)
 {
-    const int fromWidth = width * blockSize;
-    const int fromHeight = height * blockSize;
-    const std::vector<int> xPoints = FirstPoints(fromWidth, toWidth);
-    const std::vector<int> yPoints = FirstPoints(fromHeight, toHeight);
-    const std::vector<int> xAreas = AreaPoints(fromWidth, toWidth);
-    const std::vector<int> yAreas = AreaPoints(fromHeight, toHeight);
+    std::vector<std::size_t> xStarts, yStarts;
+    const std::vector<Tap> xTaps = TapsAlong(width * blockSize, toWidth, blockSize, width - 1, xStarts);
+    const std::vector<Tap> yTaps = TapsAlong(height * blockSize, toHeight, blockSize, height - 1, yStarts);
     // Each source row's sums along x, a sixteenth of them as the vertical pass takes them: the rows of a
     // block are the same row, so each is summed once, however large the block.
     const std::size_t columns = static_cast<std::size_t>(toWidth);
@@ -116,36 +163,26 @@ std::vector<std::uint32_t> ScaleDownSmoothly(const std::vector<std::uint32_t> &p
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *row = pixels.data() + static_cast<std::size_t>(y) * width;
         Channels *sums = along.data() + static_cast<std::size_t>(y) * columns;
-        for (std::size_t x = 0; x < columns; ++x) {
-            sums[x] = SumAlong(row, blockSize, width - 1, xPoints[x], xAreas[x] & 0xffff, xAreas[x] >> 16);
-            for (std::uint32_t &channel : sums[x].c)
-                channel >>= 4;
-        }
+        for (std::size_t x = 0; x < columns; ++x)
+            sums[x] = SumOfTaps(row, xTaps.data() + xStarts[x], xTaps.data() + xStarts[x + 1]);
     }
     std::vector<std::uint32_t> scaled(columns * static_cast<std::size_t>(toHeight));
-    // The last weight may fall on the row past the edge with nothing of it taken: the edge's own stands in.
-    const auto sumsOf = [&](int y) {
-        return along.data() + static_cast<std::size_t>(std::min(y / blockSize, height - 1)) * columns;
-    };
+    std::vector<Channels> sum(columns);
     for (int y = 0; y < toHeight; ++y) {
-        const int eachY = yAreas[static_cast<std::size_t>(y)] >> 16;
-        const int firstY = yAreas[static_cast<std::size_t>(y)] & 0xffff;
+        std::fill(sum.begin(), sum.end(), Channels{});
+        for (std::size_t t = yStarts[static_cast<std::size_t>(y)];
+             t < yStarts[static_cast<std::size_t>(y) + 1]; ++t) {
+            const Channels *row = along.data() + static_cast<std::size_t>(yTaps[t].source) * columns;
+            const std::uint32_t weight = yTaps[t].weight;
+            for (std::size_t x = 0; x < columns; ++x)
+                for (int k = 0; k < 4; ++k)
+                    sum[x].c[k] += row[x].c[k] * weight;
+        }
         std::uint32_t *out = scaled.data() + static_cast<std::size_t>(y) * columns;
         for (std::size_t x = 0; x < columns; ++x) {
-            int sourceY = yPoints[static_cast<std::size_t>(y)];
-            Channels sum;
-            const auto add = [&sum, &x](const Channels *row, int weight) {
-                for (int k = 0; k < 4; ++k)
-                    sum.c[k] += row[x].c[k] * static_cast<std::uint32_t>(weight);
-            };
-            add(sumsOf(sourceY), firstY);
-            int left = kWhole - firstY;
-            for (; left > eachY; left -= eachY)
-                add(sumsOf(++sourceY), eachY);
-            add(sumsOf(++sourceY), left);
             std::uint32_t pixel = 0;
             for (int k = 0; k < 4; ++k) {
-                const std::uint32_t value = sum.c[k] >> 24;
+                const std::uint32_t value = sum[x].c[k] >> 24;
                 pixel |= (value > 255 ? 255 : value) << (8 * k);
             }
             out[x] = pixel;

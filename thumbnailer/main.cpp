@@ -1,15 +1,13 @@
-#include "batch/BatchRun.h"
 #include "batch/FileUri.h"
 #include "disk/DesignDisk.h"
-#include "model/CanopyDesign.h"
-#include "picture/DesignThumbnail.h"
-#include "thumbnailer/PalettePicture.h"
+#include "thumbnailer/Thumbnail.h"
 
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,21 +66,6 @@ std::optional<Request> ReadLine(const std::vector<std::string_view> &arguments)
     return Request{*size, *design, std::string(arguments[next + 1])};
 }
 
-// The thumbnail written as the program writes it, through the same checks of what it may replace.
-bool MakeThumbnail(const Request &request)
-{
-    const BatchPlan plan = PlanBatch({{}, {request.thumbnail, false}, {request.design}});
-    if (plan.refusal || plan.jobs.size() != 1)
-        return false;
-    DesignDisk disk;
-    CCanopyDesign design;
-    if (!design.SetPalettePicture(PalettePicture()) || design.OpenFile(disk, plan.jobs[0].design))
-        return false;
-    const std::string png =
-        DesignThumbnailPng(design.Surface(), design.ShownKind(), design.Canopies(), request.size);
-    return !png.empty() && !disk.Replace(plan.jobs[0].picture, png);
-}
-
 // The program beside this one where both are built, else where it is installed: TOVRILA_PROGRAM_FOLDER
 // is the way from this one's installed folder to the program's.
 std::string ProgramPath()
@@ -102,9 +85,17 @@ std::string ProgramPath()
 
 int main(int argc, char **argv)
 {
+    // Every block the thumbnail takes comes from the heap, which is never given back before the exit: a
+    // block freed (the drawing's surface) serves the next (the scaling's sums) without touching a new
+    // page, and each new page costs a thumbnail about a microsecond.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    if (const std::optional<Request> request = ReadLine(arguments); request && MakeThumbnail(*request))
-        return 0;
+    if (const std::optional<Request> request = ReadLine(arguments); request) {
+        DesignDisk disk;
+        if (WriteThumbnail(disk, request->design, request->thumbnail, request->size))
+            return 0;
+    }
     const std::string program = ProgramPath();
     std::vector<char *> line{const_cast<char *>("tovrila"), const_cast<char *>("--thumbnail")};
     line.insert(line.end(), argv + 1, argv + argc);
