@@ -21,14 +21,14 @@ constexpr Rect kWholeDrawArea{kDrawAreaLeft, kDrawAreaTop, kDrawAreaRight, kDraw
 } // namespace
 
 CCanopyView::CCanopyView(OutlineTable outline, PanelTable panelTable)
-    : outline(outline), panels(panelTable.begin(), panelTable.end())
+    : outline(outline), panels(panelTable.begin(), panelTable.end()), panelCount(CountPanels())
 {
     ResetColors();
 }
 
 CCanopyView::~CCanopyView() = default;
 
-int CCanopyView::PanelCount() const
+int CCanopyView::CountPanels() const
 {
     const int limit = std::min(static_cast<int>(panels.size()), kMaxPanelRows);
     int row = 0;

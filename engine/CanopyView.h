@@ -53,8 +53,8 @@ public:
     // The panel list of the order form (in order/).
     int PrintColors(PrintPage &page) const;
 
-    // Rows from 0 while the id is not 0, at most kMaxPanelRows.
-    int PanelCount() const;
+    // Rows from 0 while the id is not 0, at most kMaxPanelRows; the ids never change, so it is counted once.
+    int PanelCount() const { return panelCount; }
     const PanelRecord &Panel(int row) const { return panels[static_cast<std::size_t>(row)]; }
     void SetPanelColour(int row, COLORREF colour) { panels[static_cast<std::size_t>(row)].colour = colour; }
 
@@ -85,10 +85,12 @@ private:
     // them, else the box.
     void CopyFillToPicture(const RasterSurface &surface, const Rect &box);
     void DrainPending(const RasterSurface &surface, int originX, int originY);
+    int CountPanels() const;
 
     std::vector<int> pending; // a stack: panel rows filled by propagation whose colour waits to be read
     OutlineTable outline;
     std::vector<PanelRecord> panels;
+    int panelCount;
     bool dirty = true;
     bool firstDraw = true;
     // The picture is this surface's own pixel store: 542 x 185, the copy of the drawing area.
