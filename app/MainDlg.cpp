@@ -391,13 +391,24 @@ void CMainDlg::ShowFileError(const QString &path, const QString &reason)
 void CMainDlg::UpdateCaption()
 {
     const CanopyKind kind = design.ShownKind();
-    const QString path = QString::fromStdString(design.FilePath(kind));
+    const std::string &file = design.FilePath(kind);
+    const bool unsaved = design.HoldsUnsavedWork(kind);
+    // The caption is made again only when its file or its mark changed, or the title was set elsewhere:
+    // making it costs a sixth of a click.
+    if (!captionText.isEmpty() && file == captionFile && unsaved == captionUnsaved &&
+        windowTitle() == captionText && windowFilePath() == captionFilePath)
+        return;
+    const QString path = QString::fromStdString(file);
     QString caption = path.isEmpty() ? QStringLiteral("Tovrila")
                                      : QStringLiteral("Tovrila - ") + QFileInfo(path).completeBaseName();
-    if (design.HoldsUnsavedWork(kind))
+    if (unsaved)
         caption += QLatin1Char('*');
     setWindowTitle(caption);
     setWindowFilePath(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+    captionFile = file;
+    captionUnsaved = unsaved;
+    captionText = windowTitle();
+    captionFilePath = windowFilePath();
 }
 
 void CMainDlg::RecoverDesign(const RecoveryCopy &copy)

@@ -214,6 +214,11 @@ private:
     std::optional<StepWhat> undoNamed;
     std::optional<StepWhat> redoNamed;
     bool editItemsNamed = false;
+    // What the caption was made from: a click mostly leaves it as it was.
+    std::string captionFile;
+    bool captionUnsaved = false;
+    QString captionText;
+    QString captionFilePath;
 
     FocusArea *canopyFocus = nullptr;
     FocusArea *paletteFocus = nullptr;

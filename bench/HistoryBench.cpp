@@ -4,6 +4,7 @@
 #include "model/ClientPainting.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -35,20 +36,24 @@ std::unique_ptr<CCanopyDesign> Fresh(bool matchRibs)
     return design;
 }
 
-// One recorded click, alternating two colours so every step changes its pixels. The counter is the
+// One recorded click, alternating two colours so every step changes its pixels. The colour is picked
+// outside the timed part, as in the window's benchmark of a click: the clock around the click alone
+// times it, since pausing the benchmark's timer costs more than a click's record. The counter is the
 // memory each step holds; the picture it is taken from is 542 x 185 x 4 = 401,080 bytes.
 void RecordFill(benchmark::State &state, const char *panel, bool matchRibs)
 {
     std::unique_ptr<CCanopyDesign> design = Fresh(matchRibs);
+    const int x = kOriginX + Panel(*design, panel).seedX, y = kOriginY + Panel(*design, panel).seedY;
     std::size_t steps = 0;
     for (auto _ : state) {
-        Fill(*design, panel, kColours[steps % 2]);
+        design->PickColour(kColours[steps % 2]);
+        const auto start = std::chrono::steady_clock::now();
+        design->Click(x, y);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         ++steps;
-        if (design->History().UndoCount() == CDesignHistory::kDepth) {
-            state.PauseTiming();
+        if (design->History().UndoCount() == CDesignHistory::kDepth)
             design = Fresh(matchRibs);
-            state.ResumeTiming();
-        }
     }
     design = Fresh(matchRibs);
     Fill(*design, panel, kColours[steps % 2]);
@@ -130,8 +135,8 @@ void BM_UndoRedoPanel(benchmark::State &state)
 
 BENCHMARK(BM_FillPanelUnrecorded);
 BENCHMARK(BM_FillCellUnrecorded);
-BENCHMARK(BM_RecordRib);
-BENCHMARK(BM_RecordPanel);
-BENCHMARK(BM_RecordCell);
+BENCHMARK(BM_RecordRib)->UseManualTime();
+BENCHMARK(BM_RecordPanel)->UseManualTime();
+BENCHMARK(BM_RecordCell)->UseManualTime();
 BENCHMARK(BM_RecordClear);
 BENCHMARK(BM_UndoRedoPanel);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -55,8 +56,10 @@ constexpr int kClickX = 10 + 314, kClickY = 13 + 51; // the top panel of the cen
 constexpr COLORREF kPicks[2] = {MakeColour(215, 0, 24), MakeColour(0, 130, 125)};
 
 // A release on the top panel of the centre cell, as the window handles it, with ribs following their
-// cell (1) or not (0): the refusal tests, the fill, the read-back, the spread and the copies to the
-// picture. The colour in hand is picked outside the timed part.
+// cell (1) or not (0): the refusal tests, the fill, the read-back, the spread, the copies to the picture
+// and the undo record. The colour in hand is picked outside the timed part. The click alone is timed
+// by the clock around it: pausing the benchmark's timer reads the thread's processor clock through the
+// kernel, and about 0.4 microseconds of that fell inside the time of every click.
 void ClickPanel(benchmark::State &state)
 {
     NoDialogs dialogs;
@@ -67,14 +70,15 @@ void ClickPanel(benchmark::State &state)
     const int picks[2][2] = {{196, 300}, {109, 300}}; // red and turquoise swatches
     int i = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         ++i;
         window.OnLButtonUp(picks[i & 1][0], picks[i & 1][1]);
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         window.OnLButtonUp(kClickX, kClickY);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(ClickPanel)->Arg(0)->Arg(1);
+BENCHMARK(ClickPanel)->Arg(0)->Arg(1)->UseManualTime();
 
 // The anchor of a click: the bare fills of the regions it changes, on the same drawing, alternating colours
 // as the click does; ribs following their cell (1) or not (0).
@@ -209,8 +213,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     return RunWithRatios(argc, argv,
                          {{"PaintClientArea", "BlitClientArea"},
-                          {"ClickPanel/0", "ClickFills/0"},
-                          {"ClickPanel/1", "ClickFills/1"},
+                          {"ClickPanel/0/manual_time", "ClickFills/0"},
+                          {"ClickPanel/1/manual_time", "ClickFills/1"},
                           {"ExportPicture", "ExportPictureThroughQt"},
                           {"FlightDragStep", "FlightFrame"}});
 }

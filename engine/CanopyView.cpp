@@ -21,14 +21,14 @@ constexpr Rect kWholeDrawArea{kDrawAreaLeft, kDrawAreaTop, kDrawAreaRight, kDraw
 } // namespace
 
 CCanopyView::CCanopyView(OutlineTable outline, PanelTable panelTable)
-    : outline(outline), panels(panelTable.begin(), panelTable.end())
+    : outline(outline), panels(panelTable.begin(), panelTable.end()), panelCount(CountPanels())
 {
     ResetColors();
 }
 
 CCanopyView::~CCanopyView() = default;
 
-int CCanopyView::PanelCount() const
+int CCanopyView::CountPanels() const
 {
     const int limit = std::min(static_cast<int>(panels.size()), kMaxPanelRows);
     int row = 0;
@@ -51,10 +51,50 @@ void CCanopyView::CopyToPicture(const RasterSurface &surface, const Rect &change
                     std::min(changed.right, kDrawAreaRight), std::min(changed.bottom, kDrawAreaBottom)};
     if (part.IsEmpty())
         return;
-    pictureChanges = UnionRect(pictureChanges, {part.left - kDrawAreaLeft, part.top - kDrawAreaTop,
-                                                part.right - kDrawAreaLeft, part.bottom - kDrawAreaTop});
+    if (followed)
+        pictureChanges.Add({part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - kDrawAreaLeft,
+                            part.bottom - kDrawAreaTop});
     memSurface->BitBlt(part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - part.left,
                        part.bottom - part.top, surface, part.left, part.top);
+}
+
+void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &box)
+{
+    const std::vector<RasterSurface::FillSpan> *spans = surface.PaintedSpans();
+    if (!memSurface)
+        return;
+    if (!spans) {
+        CopyToPicture(surface, box);
+        return;
+    }
+    // Each run is copied alone: a panel's box holds as many pixels of its neighbours as of its own, and a
+    // cell's box, with the ribs following it, several times more.
+    const std::uint32_t *from = surface.Bits();
+    std::uint32_t *to = memSurface->Bits();
+    const int fromWidth = surface.Width();
+    for (const RasterSurface::FillSpan &span : *spans) {
+        if (span.y < kDrawAreaTop || span.y >= kDrawAreaBottom)
+            continue;
+        const int left = std::max(span.left, kDrawAreaLeft), right = std::min(span.right + 1, kDrawAreaRight);
+        if (left >= right)
+            continue;
+        const int y = span.y - kDrawAreaTop;
+        std::copy(from + static_cast<std::size_t>(span.y) * fromWidth + left,
+                  from + static_cast<std::size_t>(span.y) * fromWidth + right,
+                  to + static_cast<std::size_t>(y) * kDrawAreaWidth + (left - kDrawAreaLeft));
+        if (followed)
+            pictureChanges.Add(y, left - kDrawAreaLeft, right - kDrawAreaLeft);
+    }
+}
+
+void CCanopyView::PutBackRun(int y, int left, int right, std::uint32_t word)
+{
+    if (!memSurface)
+        return;
+    std::uint32_t *row = memSurface->Bits() + static_cast<std::size_t>(y) * kDrawAreaWidth;
+    std::fill(row + left, row + right, word);
+    if (followed)
+        pictureChanges.Add(y, left, right);
 }
 
 void CCanopyView::DrawCanopy(RasterSurface &surface, int originX, int originY)
@@ -142,18 +182,29 @@ int CCanopyView::FillAt(RasterSurface &surface, int x, int y, int originX, int o
         return 1;
 
     // The runs along the click's row and column tell a closed region from one that reaches the frame.
+    // A pixel is the click's colour as GetPixel would tell it: off the surface only when the click is off
+    // it too. The pixel words are read in place, as the fill reads them.
+    const bool inside = surface.Contains(x, y);
+    const std::uint32_t c0Bits = PixelFromColour(c0) & 0x00FFFFFFu;
+    const std::uint32_t *bits = surface.Bits();
+    const int width = surface.Width();
+    const auto same = [&](int i, int j) {
+        if (!surface.Contains(i, j))
+            return !inside;
+        return inside && (bits[static_cast<std::size_t>(j) * width + i] & 0x00FFFFFFu) == c0Bits;
+    };
     int i = x;
-    while (i < kDrawAreaRight && surface.GetPixel(i, y) == c0)
+    while (i < kDrawAreaRight && same(i, y))
         ++i;
     if (i >= kDrawAreaRight - 3)
         return 1;
     i = x;
-    while (i >= kDrawAreaLeft && surface.GetPixel(i, y) == c0)
+    while (i >= kDrawAreaLeft && same(i, y))
         --i;
     if (i <= kDrawAreaLeft + 3)
         return 1;
     int j = y;
-    while (j <= kDrawAreaBottom && surface.GetPixel(x, j) == c0)
+    while (j <= kDrawAreaBottom && same(x, j))
         ++j;
     if (j >= kDrawAreaBottom - 3)
         return 1;
@@ -161,7 +212,7 @@ int CCanopyView::FillAt(RasterSurface &surface, int x, int y, int originX, int o
     if (originX + kSliderOuterLeft <= x && x <= originX + kSliderOuterRight && j == originY + kSliderOuterTop)
         return 1;
     j = y;
-    while (j >= kDrawAreaTop && surface.GetPixel(x, j) == c0)
+    while (j >= kDrawAreaTop && same(x, j))
         --j;
     if (j <= kDrawAreaTop + 3)
         return 1;
@@ -169,7 +220,7 @@ int CCanopyView::FillAt(RasterSurface &surface, int x, int y, int originX, int o
     // A fill is a full flood of the region; the tests above keep it from escaping the canopy.
     surface.SelectObject(MakeBrush(colour));
     // Only what the fill painted differs from the picture.
-    CopyToPicture(surface, surface.FloodFill(x, y, kBlack));
+    CopyFillToPicture(surface, surface.FloodFill(x, y, kBlack));
     return 0;
 }
 
@@ -207,7 +258,6 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
     DrainPending(surface, originX, originY);
 
     const int count = PanelCount();
-    Rect spread;
     for (int row = 0; row < count; ++row) {
         const PanelRecord &panel = Panel(row);
         const COLORREF c = surface.GetPixel(originX + panel.seedX, originY + panel.seedY);
@@ -227,14 +277,13 @@ void CCanopyView::SyncColors(RasterSurface &surface, int originX, int originY, b
             // on a region changes only by fills, each of which paints all of it, or by copies of a
             // drawing that was so. A region whose seed shows c already is c everywhere, and its fill,
             // the most of a click's cost, would change no pixel.
+            // What each fill painted is copied to the picture before the next fill: the picture then
+            // holds the last paint of every pixel, as one copy after the pass would give it.
             if (surface.GetPixel(x, y) != c)
-                spread = UnionRect(spread, surface.FloodFill(x, y, kBlack));
+                CopyFillToPicture(surface, surface.FloodFill(x, y, kBlack));
             pending.push_back(k);
         }
     }
-    // Nothing reads the picture while the pass runs, so one copy of what the fills painted after it
-    // serves every spreading row.
-    CopyToPicture(surface, spread);
 
     // Rows before a spreading row were filled on screen but not read again in this pass; reading them
     // now keeps the table equal to the screen, so a design saved or printed after any click is whole.

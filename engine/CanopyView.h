@@ -2,6 +2,7 @@
 
 #include "canopy/CanopyTables.h"
 #include "engine/RasterSurface.h"
+#include "engine/WrittenRows.h"
 
 #include <iosfwd>
 #include <memory>
@@ -52,8 +53,8 @@ public:
     // The panel list of the order form (in order/).
     int PrintColors(PrintPage &page) const;
 
-    // Rows from 0 while the id is not 0, at most kMaxPanelRows.
-    int PanelCount() const;
+    // Rows from 0 while the id is not 0, at most kMaxPanelRows; the ids never change, so it is counted once.
+    int PanelCount() const { return panelCount; }
     const PanelRecord &Panel(int row) const { return panels[static_cast<std::size_t>(row)]; }
     void SetPanelColour(int row, COLORREF colour) { panels[static_cast<std::size_t>(row)].colour = colour; }
 
@@ -61,28 +62,39 @@ public:
     void MarkDirty() { dirty = true; }
     bool HasPicture() const { return !firstDraw; }
     const RasterSurface *Picture() const { return memSurface.get(); }
-    // The part of the picture written since the last call, in picture pixels. The undo history keeps its
-    // own copy of the picture up to date from it, so a click costs what it painted.
-    Rect TakePictureChanges() { return std::exchange(pictureChanges, Rect{}); }
-    // Only the undo history writes the picture itself, putting back the pixels of `part` a step changed.
-    RasterSurface *EditPicture(const Rect &part)
+    // The part of the picture written since ForgetPictureChanges, in picture pixels: of a fill, the runs
+    // it painted. The undo history keeps its own copy of the picture up to date from it, so a click costs
+    // what it painted.
+    // Only what was written since a copy first took them is kept: a copy that has none takes the whole
+    // picture, and a view no copy follows (a canopy drawn to be printed) keeps no list.
+    const WrittenRows &PictureChanges() const { return pictureChanges; }
+    void ForgetPictureChanges()
     {
-        pictureChanges = UnionRect(pictureChanges, part);
-        return memSurface.get();
+        pictureChanges.Forget();
+        followed = true;
     }
+    // Only the undo history writes the picture itself, putting back pixels left .. right - 1 of row y
+    // that a step changed, all of one word. Nothing happens while there is no picture.
+    void PutBackRun(int y, int left, int right, std::uint32_t word);
     std::size_t PendingCount() const { return pending.size(); }
 
 private:
     // Copies the part of the drawing area inside changed (surface pixels) to the picture.
     void CopyToPicture(const RasterSurface &surface, const Rect &changed);
+    // Copies what the surface's last fill painted, whose box was `box`: its runs where the fill kept
+    // them, else the box.
+    void CopyFillToPicture(const RasterSurface &surface, const Rect &box);
     void DrainPending(const RasterSurface &surface, int originX, int originY);
+    int CountPanels() const;
 
     std::vector<int> pending; // a stack: panel rows filled by propagation whose colour waits to be read
     OutlineTable outline;
     std::vector<PanelRecord> panels;
+    int panelCount;
     bool dirty = true;
     bool firstDraw = true;
     // The picture is this surface's own pixel store: 542 x 185, the copy of the drawing area.
     std::unique_ptr<RasterSurface> memSurface;
-    Rect pictureChanges;
+    WrittenRows pictureChanges{kDrawAreaHeight};
+    bool followed = false;
 };

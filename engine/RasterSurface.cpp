@@ -327,11 +327,6 @@ BrushRef RasterSurface::SelectObject(BrushRef newBrush)
     return newBrush;
 }
 
-COLORREF RasterSurface::GetPixel(int x, int y) const
-{
-    return Contains(x, y) ? ColourFromPixel(At(x, y)) : CLR_INVALID;
-}
-
 void RasterSurface::SetPixel(int x, int y, COLORREF colour)
 {
     if (Contains(x, y))
@@ -405,6 +400,8 @@ void RasterSurface::Ellipse(int left, int top, int right, int bottom)
 
 Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
 {
+    fillSpans.clear();
+    fillSpansWhole = true;
     if (!Contains(x, y))
         return {};
     const FillRow rule{PixelFromColour(border) & kColourBits, PixelFromColour(brush->colour)};
@@ -447,7 +444,6 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
         fillSpans.push_back({rowY, left, right});
     };
     const auto maze = [&] { return fillSpans.size() >= kFillSpanLimit; };
-    fillSpans.clear();
     fillSegments.clear();
     {
         const int left = rule.PaintLeft(row, x);
@@ -526,6 +522,7 @@ Rect RasterSurface::FloodFill(int x, int y, COLORREF border)
     }
 
     if (!fillSegments.empty()) {
+        fillSpansWhole = false;
         box = UnionRect(box, WordFill(rule.border, rule.painted, bitmap));
     } else if (bitmap) {
         for (const Span &span : fillSpans)
@@ -740,6 +737,16 @@ void RasterSurface::FillRect(const Rect &rect, const Brush &fill)
     if (right <= left || bottom <= top)
         return;
     const std::uint32_t value = PixelFromColour(fill.colour);
-    for (int y = top; y < bottom; ++y)
-        std::fill(&At(left, y), &At(left, y) + (right - left), value);
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t *at = &At(left, y);
+        int n = right - left;
+#ifdef TOVRILA_FILL_SSE2
+        // Four pixels a store: the compiler does not widen this loop at the optimisation the build uses,
+        // and the swatch, redrawn on every pick, is 5,700 pixels.
+        const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+        for (; n >= 4; n -= 4, at += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(at), v);
+#endif
+        std::fill(at, at + n, value);
+    }
 }

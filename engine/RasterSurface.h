@@ -67,10 +67,20 @@ public:
     // Paints the 4-connected area of non-border pixels around (x, y) with the current brush. Returns the
     // bounding box of the pixels painted, empty when none was.
     Rect FloodFill(int x, int y, COLORREF border);
+    // A run of pixels of one row a fill painted, left to right included.
+    struct FillSpan {
+        int y;
+        int left;
+        int right; // included
+    };
+    // The runs the last fill painted, each pixel it painted in exactly one of them, in no particular
+    // order; none when it painted nothing. Null when the fill went through a maze of short runs and kept
+    // only its box, or when the surface has not filled yet. Valid until the next fill.
+    const std::vector<FillSpan> *PaintedSpans() const { return fillSpansWhole ? &fillSpans : nullptr; }
     // FLOODFILLBORDER is the only mode in use, and it is the same fill.
     Rect ExtFloodFill(int x, int y, COLORREF border) { return FloodFill(x, y, border); }
 
-    COLORREF GetPixel(int x, int y) const;
+    COLORREF GetPixel(int x, int y) const { return Contains(x, y) ? ColourOfWord(At(x, y)) : CLR_INVALID; }
     void SetPixel(int x, int y, COLORREF colour);
     // A plain block copy (SRCCOPY); the parts that lie outside either surface are left out.
     void BitBlt(int x, int y, int w, int h, const RasterSurface &source, int sourceX, int sourceY);
@@ -80,12 +90,12 @@ public:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
 private:
-    // A run of pixels a fill painted.
-    struct Span {
-        int y;
-        int left;
-        int right; // included
-    };
+    using Span = FillSpan;
+
+    static constexpr COLORREF ColourOfWord(std::uint32_t p)
+    {
+        return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
     // A painted span whose neighbouring row y + dy still has to be looked at between left and right.
     struct Segment {
         int y;
@@ -121,6 +131,7 @@ private:
     // after the fill, and the word fill keeps three bits per pixel, a byte per row and at most one stack
     // entry per 64 pixels: a fill of any shape leaves no more than those behind.
     std::vector<Span> fillSpans;
+    bool fillSpansWhole = false;
     std::vector<Segment> fillSegments;
     std::vector<std::uint64_t> fillVisited;
     std::vector<std::uint64_t> fillOpen;

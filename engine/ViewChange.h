@@ -49,14 +49,14 @@ private:
 
     // The view had never been drawn: its first picture is drawn from the table both ways.
     bool redraw = false;
-    Rect bounds; // of the pixel runs, in picture pixels
     std::vector<PixelRun> pixels;
     std::vector<ColourChange> colours;
 };
 
 // A copy of one view's picture and panel colours that follows the view. Each time it is brought up to
-// date it copies only the part of the picture the view wrote since the last time, so recording a click
-// costs what the click painted. One copy follows a view: it takes the view's record of written parts.
+// date it looks only at the runs of the picture the view wrote since the last time (of a fill, the runs
+// it painted), so recording a click costs what the click painted. One copy follows a view: it takes the
+// view's record of written runs.
 class CViewCopy
 {
 public:

@@ -57,8 +57,9 @@ bool CDesignHistory::Commit(CanopyKind kind, CCanopySet &canopies, const OrderDe
               static_cast<std::int16_t>(what.y)};
     if (detailsBefore != details)
         step.details = std::make_unique<DetailsChange>(DetailsChange{detailsBefore, details});
-    if (before.path != after.path || before.savedDetails != after.savedDetails ||
-        before.savedFabrics != after.savedFabrics)
+    // A click hands the same record as both; only an Open or a Save changes it.
+    if (&before != &after && (before.path != after.path || before.savedDetails != after.savedDetails ||
+                              before.savedFabrics != after.savedFabrics))
         step.file = std::make_unique<FileChange>(FileChange{before, after});
     if (step.canopy.Empty() && !step.details && !step.file)
         return false;

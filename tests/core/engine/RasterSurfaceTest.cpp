@@ -248,6 +248,98 @@ TEST(RasterSurfaceObjects, AReplacedBrushIsReleasedOnceNoSurfaceHoldsIt)
     EXPECT_TRUE(watch.expired());
 }
 
+// The runs a fill tells are what the undo record compares and the picture copies: they must hold every
+// pixel it painted, once, and nothing else, whatever the shape; where they are not known it must say so.
+TEST(RasterSurfaceFill, TellsExactlyThePixelsItPaintedAsRuns)
+{
+    struct Case {
+        const char *what;
+        int width, height;
+        void (*draw)(RasterSurface &);
+        int x, y;
+        bool spansKnown;
+    };
+    const auto none = [](RasterSurface &) {};
+    const Case cases[] = {
+        {"the whole surface, every edge touched", 23, 9, none, 11, 4, true},
+        {"a ring around an island, the hole left out", 40, 30,
+         [](RasterSurface &s) {
+             s.FillRect({2, 2, 38, 3}, kBlack);
+             s.FillRect({2, 27, 38, 28}, kBlack);
+             s.FillRect({2, 2, 3, 28}, kBlack);
+             s.FillRect({37, 2, 38, 28}, kBlack);
+             s.FillRect({12, 10, 25, 20}, kBlack);
+             s.FillRect({16, 13, 20, 16}, kGreen); // inside the island: not reached
+         },
+         5, 5, true},
+        {"a region reaching the left and bottom edges through gaps", 30, 20,
+         [](RasterSurface &s) {
+             s.FillRect({0, 5, 30, 6}, kBlack);
+             s.FillRect({10, 5, 12, 6}, kWhite);
+             s.FillRect({20, 0, 21, 20}, kBlack);
+         },
+         3, 15, true},
+        {"brush-coloured pixels already in the region", 31, 17,
+         [](RasterSurface &s) {
+             for (int i = 0; i < 31; i += 3)
+                 s.SetPixel(i, (i * 7) % 17, kRed);
+             s.FillRect({15, 0, 16, 12}, kBlack);
+         },
+         2, 2, true},
+        {"the seed on the border", 12, 12,
+         [](RasterSurface &s) {
+             s.FillRect({0, 6, 12, 7}, kBlack);
+         },
+         4, 6, true},
+        {"the seed off the surface", 12, 12, none, 12, 3, true},
+        {"a comb of thousands of one-pixel teeth", 181, 181,
+         [](RasterSurface &s) {
+             for (int x = 1; x < 181; x += 2)
+                 s.FillRect({x, 1, x + 1, 181}, kBlack);
+         },
+         0, 0, false},
+    };
+    for (const Case &c : cases) {
+        RasterSurface base = WhiteSurface(c.width, c.height);
+        c.draw(base);
+        RasterSurface fast = base;
+        // A fill before the one looked at leaves runs of its own; they must not be told for the next.
+        fast.SelectObject(MakeBrush(kGreen));
+        fast.FloodFill(c.width - 1, c.height - 1, kBlack);
+        RasterSurface slow = fast;
+        fast.SelectObject(MakeBrush(kRed));
+        const Rect box = fast.FloodFill(c.x, c.y, kBlack);
+        constexpr COLORREF kMark = MakeColour(1, 2, 3);
+        ReferenceFill(slow, c.x, c.y, kBlack, kMark);
+
+        const std::vector<RasterSurface::FillSpan> *spans = fast.PaintedSpans();
+        ASSERT_EQ(spans != nullptr, c.spansKnown) << c.what;
+        if (!spans)
+            continue;
+        std::vector<int> times(static_cast<std::size_t>(c.width) * c.height, 0);
+        for (const RasterSurface::FillSpan &span : *spans) {
+            ASSERT_TRUE(span.y >= 0 && span.y < c.height && span.left >= 0 && span.left <= span.right &&
+                        span.right < c.width)
+                << c.what << ": a run off the surface";
+            for (int x = span.left; x <= span.right; ++x)
+                ++times[static_cast<std::size_t>(span.y) * c.width + x];
+        }
+        int area = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool painted = slow.GetPixel(x, y) == kMark;
+                area += painted;
+                ASSERT_EQ(times[static_cast<std::size_t>(y) * c.width + x], painted ? 1 : 0)
+                    << c.what << " at " << x << "," << y;
+                if (painted) {
+                    ASSERT_TRUE(box.left <= x && x < box.right && box.top <= y && y < box.bottom) << c.what;
+                }
+            }
+        EXPECT_EQ(spans->empty(), area == 0) << c.what;
+        EXPECT_EQ(box.IsEmpty(), area == 0) << c.what;
+    }
+}
+
 TEST(RasterSurfaceObjects, EllipseOutlinesWithThePenAndFillsWithTheBrush)
 {
     RasterSurface s = WhiteSurface(12, 12);
