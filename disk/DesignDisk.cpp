@@ -642,7 +642,7 @@ void DesignDisk::SweepLater(int folder)
 {
     struct stat info {
     };
-    if (::fstat(folder, &info) != 0 || !swept.insert({info.st_dev, info.st_ino}).second)
+    if (!lookForLeftovers || ::fstat(folder, &info) != 0 || !swept.insert({info.st_dev, info.st_ino}).second)
         return;
     const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)

@@ -93,6 +93,12 @@ public:
     // Waits until every look for leftovers this object started has ended.
     void FinishSweeps();
 
+    // Whether a later write looks for leftovers in its folder (by default it does). A caller whose own
+    // temporaries leave no name to tidy, and which writes one file into a folder that may hold thousands
+    // (a thumbnail), turns the look off: its run would otherwise read the whole folder and wait for that
+    // at its end. What a killed save left is then removed by the program's next save there.
+    void LookForLeftovers(bool look) { lookForLeftovers = look; }
+
     // From now on a Replace through a temporary file stops before its sync: the temporary, written,
     // closed only later and still locked, keeps its name beside the file and waits there, and Replace
     // returns what went wrong until then. FinishHeldReplaces puts every waiting file on the disk at
@@ -165,6 +171,7 @@ private:
     // The folders, by device and inode, already searched for leftovers in this run.
     std::set<std::pair<dev_t, ino_t>> swept;
     std::vector<pthread_t> sweeps;
+    bool lookForLeftovers = true;
     bool holding = false;
     std::vector<Held> held;
 };

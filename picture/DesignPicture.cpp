@@ -23,56 +23,92 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
         return {};
     const int wordsPerLine = surface.Width();
     const std::uint32_t *area = surface.Bits() + kDrawAreaTop * wordsPerLine + kDrawAreaLeft;
-    const auto word = [&](int x, int y) { return area[static_cast<std::ptrdiff_t>(y) * wordsPerLine + x]; };
-    const auto at = [](int x, int y) { return static_cast<std::size_t>(y) * kDrawAreaWidth + x; };
+    const auto line = [&](int y) { return area + static_cast<std::ptrdiff_t>(y) * wordsPerLine; };
 
     // Outside is every pixel that is not black and that a path from the edge of the area reaches through
     // pixels that are not black, stepping across and down only, as the fills of the canopy never pass
-    // between two diagonally touching outline pixels. Filled a run of a row at a time: a seed grows to
-    // the whole run it lies in, and each run of open pixels above and below it becomes one seed.
-    std::vector<std::uint8_t> outside(static_cast<std::size_t>(kDrawAreaWidth) * kDrawAreaHeight, 0);
-    const auto open = [&](int x, int y) { return !outside[at(x, y)] && !IsBlack(word(x, y)); };
-    std::vector<std::pair<int, int>> pending;
-    const auto seedRuns = [&](int from, int to, int y) {
-        if (y < 0 || y >= kDrawAreaHeight)
-            return;
-        for (int x = from; x <= to; ++x)
-            if (open(x, y) && (x == from || !open(x - 1, y)))
-                pending.emplace_back(x, y);
+    // between two diagonally touching outline pixels. Each pixel is looked at once, to cut its row into
+    // runs of pixels that are not black; the fill then goes from run to run, a run reaching every run of
+    // the rows above and below that shares a column with it, from the runs that touch the area's edge.
+    struct Run {
+        int from, to; // the first and last pixel
     };
-    seedRuns(0, kDrawAreaWidth - 1, 0);
-    seedRuns(0, kDrawAreaWidth - 1, kDrawAreaHeight - 1);
+    std::vector<Run> runs;
+    runs.reserve(4096);
+    std::vector<int> firstRun(kDrawAreaHeight + 1);
     for (int y = 0; y < kDrawAreaHeight; ++y) {
-        seedRuns(0, 0, y);
-        seedRuns(kDrawAreaWidth - 1, kDrawAreaWidth - 1, y);
+        firstRun[static_cast<std::size_t>(y)] = static_cast<int>(runs.size());
+        const std::uint32_t *row = line(y);
+        for (int x = 0; x < kDrawAreaWidth;) {
+            while (x < kDrawAreaWidth && IsBlack(row[x]))
+                ++x;
+            if (x == kDrawAreaWidth)
+                break;
+            const int from = x;
+            while (x < kDrawAreaWidth && !IsBlack(row[x]))
+                ++x;
+            runs.push_back({from, x - 1});
+        }
+    }
+    firstRun[kDrawAreaHeight] = static_cast<int>(runs.size());
+    const auto rowRuns = [&](int y) {
+        return std::pair{runs.begin() + firstRun[static_cast<std::size_t>(y)],
+                         runs.begin() + firstRun[static_cast<std::size_t>(y) + 1]};
+    };
+
+    std::vector<std::uint8_t> outside(runs.size(), 0);
+    std::vector<std::pair<int, int>> pending; // a run's index and its row
+    const auto reach = [&](int index, int y) {
+        if (!outside[static_cast<std::size_t>(index)]) {
+            outside[static_cast<std::size_t>(index)] = 1;
+            pending.emplace_back(index, y);
+        }
+    };
+    for (int y = 0; y < kDrawAreaHeight; ++y) {
+        const int first = firstRun[static_cast<std::size_t>(y)],
+                  end = firstRun[static_cast<std::size_t>(y) + 1];
+        if (first == end)
+            continue;
+        if (y == 0 || y == kDrawAreaHeight - 1) {
+            for (int i = first; i < end; ++i)
+                reach(i, y);
+            continue;
+        }
+        if (runs[static_cast<std::size_t>(first)].from == 0)
+            reach(first, y);
+        if (runs[static_cast<std::size_t>(end) - 1].to == kDrawAreaWidth - 1)
+            reach(end - 1, y);
     }
     while (!pending.empty()) {
-        const auto [x, y] = pending.back();
+        const auto [index, y] = pending.back();
         pending.pop_back();
-        if (!open(x, y))
-            continue;
-        int from = x, to = x;
-        while (from > 0 && open(from - 1, y))
-            --from;
-        while (to < kDrawAreaWidth - 1 && open(to + 1, y))
-            ++to;
-        std::fill(outside.begin() + static_cast<std::ptrdiff_t>(at(from, y)),
-                  outside.begin() + static_cast<std::ptrdiff_t>(at(to, y)) + 1, std::uint8_t{1});
-        seedRuns(from, to, y - 1);
-        seedRuns(from, to, y + 1);
+        const Run run = runs[static_cast<std::size_t>(index)];
+        for (const int next : {y - 1, y + 1}) {
+            if (next < 0 || next >= kDrawAreaHeight)
+                continue;
+            const auto [begin, end] = rowRuns(next);
+            // The first run of that row that ends at or after this one's first pixel, and each after it
+            // that starts at or before this one's last.
+            auto other = std::lower_bound(begin, end, run.from, [](const Run &r, int x) { return r.to < x; });
+            for (; other != end && other->from <= run.to; ++other)
+                reach(static_cast<int>(other - runs.begin()), next);
+        }
     }
 
+    // A row's first pixel that is not outside: its first pixel, unless a run outside starts there, then
+    // the black pixel after that run; likewise its last.
     int left = kDrawAreaWidth, top = kDrawAreaHeight, right = -1, bottom = -1;
     for (int y = 0; y < kDrawAreaHeight; ++y) {
-        const std::uint8_t *row = outside.data() + at(0, y);
-        int first = 0;
-        while (first < kDrawAreaWidth && row[first])
-            ++first;
+        const auto [begin, end] = rowRuns(y);
+        int first = 0, last = kDrawAreaWidth - 1;
+        if (begin != end && begin->from == 0 && outside[static_cast<std::size_t>(begin - runs.begin())])
+            first = begin->to + 1;
         if (first == kDrawAreaWidth)
             continue;
-        int last = kDrawAreaWidth - 1;
-        while (row[last])
-            --last;
+        const auto back = end - 1;
+        if (begin != end && back->to == kDrawAreaWidth - 1 &&
+            outside[static_cast<std::size_t>(back - runs.begin())])
+            last = back->from - 1;
         left = std::min(left, first);
         right = std::max(right, last);
         top = std::min(top, y);
@@ -86,10 +122,21 @@ CanopyCutout CutOutCanopy(const RasterSurface &surface)
     cutout.height = bottom - top + 1;
     cutout.left = left;
     cutout.top = top;
-    cutout.pixels.reserve(static_cast<std::size_t>(cutout.width) * static_cast<std::size_t>(cutout.height));
-    for (int y = top; y <= bottom; ++y)
+    cutout.pixels.resize(static_cast<std::size_t>(cutout.width) * static_cast<std::size_t>(cutout.height));
+    std::uint32_t *to = cutout.pixels.data();
+    for (int y = top; y <= bottom; ++y, to += cutout.width) {
+        const std::uint32_t *row = line(y);
+        // Every pixel opaque, then the runs outside made transparent.
         for (int x = left; x <= right; ++x)
-            cutout.pixels.push_back(outside[at(x, y)] ? 0u : 0xFF000000u | (word(x, y) & kColourBits));
+            to[x - left] = 0xFF000000u | (row[x] & kColourBits);
+        const auto [begin, end] = rowRuns(y);
+        for (auto run = begin; run != end; ++run)
+            if (outside[static_cast<std::size_t>(run - runs.begin())]) {
+                const int from = std::max(run->from, left), last = std::min(run->to, right);
+                if (from <= last)
+                    std::fill(to + (from - left), to + (last - left) + 1, 0u);
+            }
+    }
     return cutout;
 }
 

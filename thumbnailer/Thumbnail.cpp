@@ -13,6 +13,7 @@
 #include "thumbnailer/PalettePicture.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 namespace {
@@ -72,7 +73,11 @@ bool SamplePalettePicture(std::string_view bmp)
     return true;
 }
 
-std::string ThumbnailOfCanopy(CCanopySet &canopies, CanopyKind kind, int size)
+namespace {
+
+// The thumbnail of the canopy of `kind`; `drawn` is called once the canopies are needed no more, before
+// the cut-out takes its memory.
+template <typename Drawn> std::string Thumbnail(CCanopySet &canopies, CanopyKind kind, int size, Drawn drawn)
 {
     CanopyCutout cutout;
     std::vector<PictureText> texts;
@@ -83,13 +88,27 @@ std::string ThumbnailOfCanopy(CCanopySet &canopies, CanopyKind kind, int size)
         RasterSurface surface(kDrawRect.right, kDrawRect.bottom);
         EraseDrawingArea(surface);
         canopies.DrawCanopy(surface, kind, kOriginX, kOriginY);
-        cutout = CutOutCanopy(surface);
         texts = DesignPictureTexts(kind, canopies);
+        drawn();
+        cutout = CutOutCanopy(surface);
     } catch (const std::bad_alloc &) {
         return {};
     }
     // The surface is given back before the scaling takes its own memory.
     return DesignThumbnailPng(cutout, texts, size);
+}
+
+} // namespace
+
+std::string ThumbnailOfCanopy(CCanopySet &canopies, CanopyKind kind, int size)
+{
+    return Thumbnail(canopies, kind, size, [] {});
+}
+
+std::string ThumbnailOfCanopy(std::unique_ptr<CCanopySet> canopies, CanopyKind kind, int size)
+{
+    CCanopySet &drawn = *canopies;
+    return Thumbnail(drawn, kind, size, [&canopies] { canopies.reset(); });
 }
 
 bool WriteThumbnail(DesignDisk &disk, const std::string &design, const std::string &thumbnail, int size)
@@ -100,10 +119,10 @@ bool WriteThumbnail(DesignDisk &disk, const std::string &design, const std::stri
     OrderDetails details;
     details.linesIndex = -1;
     details.linksIndex = -1;
-    CCanopySet canopies;
+    auto canopies = std::make_unique<CCanopySet>();
     CanopyKind kind = -1;
-    if (disk.Open(plan.jobs[0].design, details, canopies, kind) || !canopies.View(kind))
+    if (disk.Open(plan.jobs[0].design, details, *canopies, kind) || !canopies->View(kind))
         return false;
-    const std::string png = ThumbnailOfCanopy(canopies, kind, size);
+    const std::string png = ThumbnailOfCanopy(std::move(canopies), kind, size);
     return !png.empty() && !disk.Replace(plan.jobs[0].picture, png);
 }

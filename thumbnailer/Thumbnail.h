@@ -2,6 +2,7 @@
 
 #include "canopy/Colour.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,3 +26,8 @@ bool SamplePalettePicture(std::string_view bmp);
 // The PNG of the thumbnail of `canopies`' canopy of `kind` as the window would draw it; empty when no
 // file could be made. The canopy is drawn on a surface of its own.
 std::string ThumbnailOfCanopy(CCanopySet &canopies, CanopyKind kind, int size);
+
+// The same, the canopies given up as soon as the canopy is drawn: the cut-out then takes the memory
+// their drawing touched, not pages the process has never used, each of which costs a thumbnail about a
+// microsecond the first time.
+std::string ThumbnailOfCanopy(std::unique_ptr<CCanopySet> canopies, CanopyKind kind, int size);

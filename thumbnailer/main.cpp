@@ -92,7 +92,11 @@ int main(int argc, char **argv)
     ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (const std::optional<Request> request = ReadLine(arguments); request) {
+        // The thumbnail's temporary has no name but in the instant before its rename (O_TMPFILE), so a
+        // run leaves nothing to tidy; looking would read the whole thumbnail folder, thousands of files,
+        // and wait for that at exit on every thumbnail. The program's saves still look where they write.
         DesignDisk disk;
+        disk.LookForLeftovers(false);
         if (WriteThumbnail(disk, request->design, request->thumbnail, request->size))
             return 0;
     }

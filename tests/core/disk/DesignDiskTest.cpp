@@ -287,6 +287,50 @@ TEST(DesignDisk, TwoRunsSavingOneFileAtOnceKeepEachOthersTemporary)
     EXPECT_EQ(Entries(folder.path), std::set<std::string>{"canopy.txt"});
 }
 
+// A writer told to make no look leaves a dead run's temporary where it is, through every way of writing
+// (a new file, a replace, a file of two names written in place, a draft); the default one removes it.
+TEST(DesignDisk, AWriterThatMakesNoLookLeavesTheLeftoversTheDefaultRemoves)
+{
+    const Folder folder;
+    const std::string leftover = TemporaryName(DeadPid(), 0x00ab12cdu);
+    ASSERT_TRUE(WriteFile(folder / leftover, Design(kSevenCell, "LEFT")));
+    ASSERT_TRUE(WriteFile(folder / "old.png", "old"));
+    ASSERT_TRUE(WriteFile(folder / "linked.png", "linked"));
+    ASSERT_EQ(::link((folder / "linked.png").c_str(), (folder / "second.png").c_str()), 0);
+    {
+        DesignDisk disk;
+        disk.LookForLeftovers(false);
+        EXPECT_EQ(disk.Replace(folder / "new.png", "new"), std::nullopt);
+        EXPECT_EQ(disk.Replace(folder / "old.png", "replaced"), std::nullopt);
+        EXPECT_EQ(disk.Replace(folder / "linked.png", "in place"), std::nullopt);
+        DraftFile draft;
+        EXPECT_EQ(disk.CreateDraft(folder / "form.pdf", draft), std::nullopt);
+        disk.FinishSweeps();
+    }
+    EXPECT_EQ(Entries(folder.path),
+              (std::set<std::string>{leftover, "linked.png", "new.png", "old.png", "second.png"}));
+    EXPECT_EQ(ReadFile(folder / leftover), Design(kSevenCell, "LEFT"));
+    EXPECT_EQ(ReadFile(folder / "old.png"), "replaced");
+    EXPECT_EQ(ReadFile(folder / "second.png"), "in place");
+
+    // Turned on again, and by default, a write looks.
+    {
+        DesignDisk disk;
+        disk.LookForLeftovers(false);
+        disk.LookForLeftovers(true);
+        EXPECT_EQ(disk.Replace(folder / "new.png", "again"), std::nullopt);
+        disk.FinishSweeps();
+    }
+    EXPECT_EQ(Entries(folder.path),
+              (std::set<std::string>{"linked.png", "new.png", "old.png", "second.png"}));
+    ASSERT_TRUE(WriteFile(folder / leftover, Design(kSevenCell, "LEFT")));
+    DesignDisk plain;
+    EXPECT_EQ(plain.Replace(folder / "old.png", "by default"), std::nullopt);
+    plain.FinishSweeps();
+    EXPECT_EQ(Entries(folder.path),
+              (std::set<std::string>{"linked.png", "new.png", "old.png", "second.png"}));
+}
+
 TEST(DesignDisk, ASaveThroughALinkReplacesTheLinkedFileAndLooksOnlyInItsFolder)
 {
     const Folder folder;

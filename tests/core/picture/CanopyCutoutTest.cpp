@@ -1,6 +1,6 @@
 #include "engine/CanopyView.h"
 #include "picture/DesignPicture.h"
-#include "support/ReferenceFill.h"
+#include "support/ReferenceCutout.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -105,38 +105,6 @@ TEST(CanopyCutout, AnOpenOutlineLetsTheOutsideIn)
     EXPECT_EQ(At(cutout, 41, 11), kRed);
 }
 
-// The outside filled the plain way, pixel by pixel from a ring around the area, and cropped as the
-// cutout is: what the cutout must be.
-CanopyCutout ReferenceCutout(const RasterSurface &window)
-{
-    constexpr COLORREF kMark = MakeColour(1, 2, 3);
-    RasterSurface area(kDrawAreaWidth + 2, kDrawAreaHeight + 2);
-    area.FillRect({0, 0, area.Width(), area.Height()}, kGrey);
-    for (int y = 0; y < kDrawAreaHeight; ++y)
-        for (int x = 0; x < kDrawAreaWidth; ++x)
-            area.SetPixel(x + 1, y + 1, window.GetPixel(kDrawAreaLeft + x, kDrawAreaTop + y));
-    ReferenceFill(area, 0, 0, kBlack, kMark);
-    int left = area.Width(), top = area.Height(), right = -1, bottom = -1;
-    for (int y = 1; y <= kDrawAreaHeight; ++y)
-        for (int x = 1; x <= kDrawAreaWidth; ++x)
-            if (area.GetPixel(x, y) != kMark) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    CanopyCutout cutout;
-    cutout.width = right - left + 1;
-    cutout.height = bottom - top + 1;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            const COLORREF colour = area.GetPixel(x, y);
-            cutout.pixels.push_back(colour == kMark ? 0u
-                                                    : 0xFF000000u | (std::uint32_t(RedOf(colour)) << 16) |
-                                                          (std::uint32_t(GreenOf(colour)) << 8) |
-                                                          std::uint32_t(BlueOf(colour)));
-        }
-    return cutout;
-}
-
 // The outside reaches a pocket only by a way that turns up and down again, runs above and below every
 // run it fills: a comb of teeth hanging from the top and rising from the bottom, and a spiral.
 TEST(CanopyCutout, TheOutsideFollowsEveryTurnAsThePlainFillDoes)
@@ -168,11 +136,136 @@ TEST(CanopyCutout, TheOutsideFollowsEveryTurnAsThePlainFillDoes)
     const CanopyCutout expected = ReferenceCutout(surface);
     ASSERT_EQ(cutout.width, expected.width);
     ASSERT_EQ(cutout.height, expected.height);
+    EXPECT_EQ(cutout.left, expected.left);
+    EXPECT_EQ(cutout.top, expected.top);
     EXPECT_EQ(cutout.pixels, expected.pixels);
     // The comb's way is outside right to its far end; the spiral's panel is not.
     EXPECT_EQ(At(cutout, 85 - 10, 30 - 10), 0xFFFFFFFFu);
     EXPECT_EQ(At(cutout, 160 - 10, 50 - 10), kRed);
 }
+
+// Shapes that make the runs of a row meet those above and below in every way: a way one pixel wide that
+// winds, gaps of one pixel in an outline and passages of one pixel between two, outlines on the area's
+// edges and corners, a chequer board (every step diagonal, every run one pixel), bars one pixel apart,
+// and seeded noise of every density, each held to the plain fill pixel by pixel.
+struct Shape {
+    const char *name;
+    void (*draw)(RasterSurface &surface);
+};
+
+void PrintTo(const Shape &shape, std::ostream *out)
+{
+    *out << shape.name;
+}
+
+void Black(RasterSurface &s, int x0, int y0, int x1, int y1)
+{
+    s.FillRect({kDrawAreaLeft + x0, kDrawAreaTop + y0, kDrawAreaLeft + x1 + 1, kDrawAreaTop + y1 + 1},
+               kBlack);
+}
+
+void Dot(RasterSurface &s, int x, int y, COLORREF colour)
+{
+    s.SetPixel(kDrawAreaLeft + x, kDrawAreaTop + y, colour);
+}
+
+template <int Density> void Noise(RasterSurface &s)
+{
+    std::uint32_t state = 0x2545F491u + Density;
+    for (int y = 0; y < kDrawAreaHeight; ++y)
+        for (int x = 0; x < kDrawAreaWidth; ++x) {
+            state = state * 1664525u + 1013904223u;
+            if ((state >> 24) % 100 < Density)
+                Dot(s, x, y, kBlack);
+            else if ((state >> 16) % 7 == 0)
+                Dot(s, x, y, kRed);
+        }
+}
+
+const Shape kShapes[] = {
+    {"a winding way one pixel wide",
+     [](RasterSurface &s) {
+         Black(s, 0, 0, kDrawAreaWidth - 1, kDrawAreaHeight - 1);
+         for (int y = 1; y < kDrawAreaHeight - 1; y += 2)
+             for (int x = 1; x < kDrawAreaWidth - 1; ++x)
+                 Dot(s, x, y, kWhite);
+         for (int y = 2; y < kDrawAreaHeight - 2; y += 2)
+             Dot(s, y % 4 ? 1 : kDrawAreaWidth - 2, y, kWhite);
+         Dot(s, 0, 1, kWhite);
+     }},
+    {"gaps of one pixel in outlines",
+     [](RasterSurface &s) {
+         Outline(s, 10, 10, 60, 60, kWhite);
+         Dot(s, 35, 10, kWhite);
+         Outline(s, 70, 10, 120, 60, kRed);
+         Dot(s, 70, 35, kRed);
+         Outline(s, 130, 10, 180, 60, kWhite);
+         Dot(s, 130, 10, kWhite);
+         Outline(s, 190, 10, 240, 60, kWhite);
+         Outline(s, 200, 20, 230, 50, kRed);
+         Dot(s, 200, 35, kWhite);
+         Dot(s, 240, 36, kWhite);
+         // Two outlines one pixel apart, the pixel between them a passage.
+         Outline(s, 250, 10, 300, 60, kWhite);
+         Outline(s, 302, 10, 350, 60, kRed);
+         Dot(s, 250, 30, kWhite);
+         Dot(s, 300, 30, kWhite);
+     }},
+    {"outlines on the edges and corners",
+     [](RasterSurface &s) {
+         Outline(s, 0, 0, 40, 30, kWhite);
+         Outline(s, kDrawAreaWidth - 41, 0, kDrawAreaWidth - 1, 30, kRed);
+         Outline(s, 0, kDrawAreaHeight - 31, 40, kDrawAreaHeight - 1, kRed);
+         Outline(s, kDrawAreaWidth - 41, kDrawAreaHeight - 31, kDrawAreaWidth - 1, kDrawAreaHeight - 1,
+                 kWhite);
+         Black(s, 100, 0, 100, kDrawAreaHeight - 1);
+         Black(s, 0, 90, kDrawAreaWidth - 1, 90);
+         Dot(s, 0, 0, kWhite);
+         Dot(s, kDrawAreaWidth - 1, 15, kWhite);
+         Dot(s, 20, kDrawAreaHeight - 1, kWhite);
+     }},
+    {"a frame around the whole area",
+     [](RasterSurface &s) {
+         Outline(s, 0, 0, kDrawAreaWidth - 1, kDrawAreaHeight - 1, kWhite);
+         Outline(s, 50, 50, 90, 90, kRed);
+     }},
+    {"a whole black area", [](RasterSurface &s) { Black(s, 0, 0, kDrawAreaWidth - 1, kDrawAreaHeight - 1); }},
+    {"a chequer board",
+     [](RasterSurface &s) {
+         for (int y = 20; y < 120; ++y)
+             for (int x = 30 + y % 2; x < 300; x += 2)
+                 Dot(s, x, y, kBlack);
+     }},
+    {"bars one pixel apart",
+     [](RasterSurface &s) {
+         for (int x = 5; x < kDrawAreaWidth - 5; x += 2)
+             Black(s, x, x % 4 == 1 ? 0 : 3, x, x % 4 == 1 ? kDrawAreaHeight - 4 : kDrawAreaHeight - 1);
+     }},
+    {"noise 10", Noise<10>},
+    {"noise 35", Noise<35>},
+    {"noise 50", Noise<50>},
+    {"noise 60", Noise<60>},
+    {"noise 90", Noise<90>},
+};
+
+class CanopyCutoutShapes : public testing::TestWithParam<Shape>
+{
+};
+
+TEST_P(CanopyCutoutShapes, IsWhatThePlainFillLeaves)
+{
+    RasterSurface surface = Window();
+    GetParam().draw(surface);
+    const CanopyCutout cutout = CutOutCanopy(surface);
+    const CanopyCutout expected = ReferenceCutout(surface);
+    ASSERT_EQ(cutout.width, expected.width);
+    ASSERT_EQ(cutout.height, expected.height);
+    EXPECT_EQ(cutout.left, expected.left);
+    EXPECT_EQ(cutout.top, expected.top);
+    EXPECT_TRUE(cutout.pixels == expected.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CanopyCutoutShapes, testing::ValuesIn(kShapes));
 
 TEST(CanopyCutout, NothingWithoutAnOutlineOrAnArea)
 {

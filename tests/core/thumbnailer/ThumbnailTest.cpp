@@ -4,8 +4,10 @@
 #include "disk/DesignDisk.h"
 #include "engine/CanopySet.h"
 #include "model/CanopyDesign.h"
+#include "picture/DesignPicture.h"
 #include "picture/DesignThumbnail.h"
 #include "support/PaletteSnapshot.h"
+#include "support/ReferenceCutout.h"
 #include "support/TemporaryFolder.h"
 #include "thumbnailer/PalettePicture.h"
 
@@ -108,6 +110,22 @@ TEST_P(ThumbnailTest, IsTheProgramsThumbnailByteForByte)
         ASSERT_FALSE(program.empty()) << size;
         EXPECT_TRUE(program == thumbnailer) << "size " << size;
     }
+}
+
+// The canopy cut out of the window's surface is what the plain pixel fill leaves of it.
+TEST_P(ThumbnailTest, CutsOutWhatThePlainFillLeaves)
+{
+    CCanopyDesign design;
+    ASSERT_TRUE(design.SetPalettePicture(PalettePicture()));
+    ASSERT_GE(design.Open(GetParam().bytes, "design.txt"), 0);
+    const CanopyCutout cutout = CutOutCanopy(design.Surface());
+    const CanopyCutout expected = ReferenceCutout(design.Surface());
+    ASSERT_FALSE(expected.pixels.empty());
+    EXPECT_EQ(cutout.width, expected.width);
+    EXPECT_EQ(cutout.height, expected.height);
+    EXPECT_EQ(cutout.left, expected.left);
+    EXPECT_EQ(cutout.top, expected.top);
+    EXPECT_TRUE(cutout.pixels == expected.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ThumbnailTest, testing::ValuesIn(Designs()));
