@@ -52,8 +52,7 @@ void CCanopyView::CopyToPicture(const RasterSurface &surface, const Rect &change
     if (part.IsEmpty())
         return;
     if (followed)
-        pictureChanges.Add({part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - kDrawAreaLeft,
-                            part.bottom - kDrawAreaTop});
+        pictureChanges.KeepWhole(memSurface->Bits());
     memSurface->BitBlt(part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - part.left,
                        part.bottom - part.top, surface, part.left, part.top);
 }
@@ -68,7 +67,8 @@ void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &bo
         return;
     }
     // Each run is copied alone: a panel's box holds as many pixels of its neighbours as of its own, and a
-    // cell's box, with the ribs following it, several times more.
+    // cell's box, with the ribs following it, several times more. A run the fill painted is all of its
+    // brush's word, so it is written as that word, and noted with what it held while it is written.
     const std::uint32_t *from = surface.Bits();
     std::uint32_t *to = memSurface->Bits();
     const int fromWidth = surface.Width();
@@ -79,11 +79,13 @@ void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &bo
         if (left >= right)
             continue;
         const int y = span.y - kDrawAreaTop;
-        std::copy(from + static_cast<std::size_t>(span.y) * fromWidth + left,
-                  from + static_cast<std::size_t>(span.y) * fromWidth + right,
-                  to + static_cast<std::size_t>(y) * kDrawAreaWidth + (left - kDrawAreaLeft));
-        if (followed)
-            pictureChanges.Add(y, left - kDrawAreaLeft, right - kDrawAreaLeft);
+        const std::uint32_t word = from[static_cast<std::size_t>(span.y) * fromWidth + left];
+        if (followed) {
+            pictureChanges.Fill(to, y, left - kDrawAreaLeft, right - kDrawAreaLeft, word);
+            continue;
+        }
+        std::uint32_t *row = to + static_cast<std::size_t>(y) * kDrawAreaWidth;
+        std::fill(row + (left - kDrawAreaLeft), row + (right - kDrawAreaLeft), word);
     }
 }
 
@@ -91,10 +93,12 @@ void CCanopyView::PutBackRun(int y, int left, int right, std::uint32_t word)
 {
     if (!memSurface)
         return;
+    if (followed) {
+        pictureChanges.Fill(memSurface->Bits(), y, left, right, word);
+        return;
+    }
     std::uint32_t *row = memSurface->Bits() + static_cast<std::size_t>(y) * kDrawAreaWidth;
     std::fill(row + left, row + right, word);
-    if (followed)
-        pictureChanges.Add(y, left, right);
 }
 
 void CCanopyView::DrawCanopy(RasterSurface &surface, int originX, int originY)
