@@ -69,22 +69,19 @@ void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &bo
     // Each run is copied alone: a panel's box holds as many pixels of its neighbours as of its own, and a
     // cell's box, with the ribs following it, several times more. A run the fill painted is all of its
     // brush's word, so it is written as that word, and noted with what it held while it is written.
-    const std::uint32_t *from = surface.Bits();
     std::uint32_t *to = memSurface->Bits();
-    const int fromWidth = surface.Width();
+    const std::uint32_t word = PixelFromColour(surface.CurrentBrush()->colour);
+    if (followed) {
+        pictureChanges.FillSpans(to, *spans, kDrawAreaLeft, kDrawAreaTop, word);
+        return;
+    }
     for (const RasterSurface::FillSpan &span : *spans) {
         if (span.y < kDrawAreaTop || span.y >= kDrawAreaBottom)
             continue;
         const int left = std::max(span.left, kDrawAreaLeft), right = std::min(span.right + 1, kDrawAreaRight);
         if (left >= right)
             continue;
-        const int y = span.y - kDrawAreaTop;
-        const std::uint32_t word = from[static_cast<std::size_t>(span.y) * fromWidth + left];
-        if (followed) {
-            pictureChanges.Fill(to, y, left - kDrawAreaLeft, right - kDrawAreaLeft, word);
-            continue;
-        }
-        std::uint32_t *row = to + static_cast<std::size_t>(y) * kDrawAreaWidth;
+        std::uint32_t *row = to + static_cast<std::size_t>(span.y - kDrawAreaTop) * kDrawAreaWidth;
         std::fill(row + (left - kDrawAreaLeft), row + (right - kDrawAreaLeft), word);
     }
 }

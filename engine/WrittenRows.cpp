@@ -33,33 +33,22 @@ void WrittenRows::FillAnyRun(std::uint32_t *picture, int y, int left, int right,
         FillRun(row, left, right, word);
         return;
     }
-    // A fill's span mostly held one word, the region's colour: it is checked and written in one pass,
-    // four pixels a step. The pixels from x on are still as they were when the pass stops.
-    const std::uint32_t before = row[left];
-    int x = left;
-#ifdef TOVRILA_NOTES_SSE2
-    if (right - left >= 4) {
-        const __m128i was = _mm_set1_epi32(static_cast<int>(before)),
-                      now = _mm_set1_epi32(static_cast<int>(word));
-        const auto held = [&](const __m128i &block) {
-            return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(block, was))) == 0xF;
-        };
-        // The last block is read before any is written, as it overlaps the one before it.
-        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + right - 4));
-        for (; x + 4 < right; x += 4) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-            if (!held(block))
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), now);
-        }
-        if (x + 4 >= right && held(last)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + right - 4), now);
-            Note(y, left, right, before, word);
-            return;
-        }
+    FillRest(picture, y, left, left, right, row[left], word);
+}
+
+void WrittenRows::FillRest(std::uint32_t *picture, int y, int left, int x, int right, std::uint32_t before,
+                           std::uint32_t word)
+{
+    std::uint32_t *row = picture + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    // Each pixel from x on may start a run of its own: past the room left the picture is kept whole, with
+    // the part already written noted first so that it is put back too.
+    if (count + static_cast<std::size_t>(right - x) + 1 > kLimit) {
+        if (x > left)
+            Note(y, left, x, before, word);
+        KeepWhole(picture);
+        FillRun(row, x, right, word);
+        return;
     }
-#endif
-    // Pixels left .. x - 1 held `before` and are written; the rest is noted run by run as it held them.
     int start = left;
     std::uint32_t held = before;
     for (int i = x; i < right; ++i) {

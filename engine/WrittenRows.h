@@ -53,35 +53,115 @@ public:
     // word, noting what they held. The run lies inside the picture.
     void Fill(std::uint32_t *picture, int y, int left, int right, std::uint32_t word)
     {
+        FillAnyRun(picture, y, left, right, word);
+    }
+    // The same for each span of a fill that painted them all with the word, in surface pixels whose
+    // (dx, dy) is the picture's (0, 0); the parts outside the picture are left out. The spans hold each
+    // pixel once, as a fill gives them.
+    template <class Span>
+    void FillSpans(std::uint32_t *picture, const std::vector<Span> &spans, int dx, int dy, std::uint32_t word)
+    {
+        if (keptWhole || count + spans.size() > changes.size()) {
+            for (const Span &span : spans) {
+                const int y = span.y - dy, left = std::max(span.left - dx, 0),
+                          right = std::min(span.right + 1 - dx, width);
+                if (y >= 0 && y < height && left < right)
+                    FillAnyRun(picture, y, left, right, word);
+            }
+            return;
+        }
+        // The notes are kept in locals through the loop: the picture's words may alias them.
+        const std::uint32_t thisGeneration = generation;
+        Row *rowAt = rows.data();
+        Change *changeAt = changes.data();
+        int *linkAt = links.data();
+        std::size_t n = count;
 #ifdef TOVRILA_NOTES_SSE2
-        // A click's spans are mostly 4 to 16 pixels, each over one word, the region's colour. Such a span
-        // is read as four blocks that overlap as far as it is short, and written the same way, so it
-        // costs the same whatever its length and no loop's end is guessed wrong. Anything else, and a
-        // span over a row that was written before, goes the general way.
-        const int length = right - left;
-        const Row &row = rows[static_cast<std::size_t>(y)];
-        if (length >= 4 && length <= 16 && !keptWhole && count + 16 <= changes.size() &&
-            (row.generation != generation || right <= row.left || row.right <= left)) {
+        const __m128i now = _mm_set1_epi32(static_cast<int>(word));
+#endif
+        for (const Span &span : spans) {
+            const int y = span.y - dy, left = std::max(span.left - dx, 0),
+                      right = std::min(span.right + 1 - dx, width);
+            if (y < 0 || y >= height || left >= right)
+                continue;
+            Row &row = rowAt[y];
+            const bool fresh = row.generation != thisGeneration;
             std::uint32_t *at = picture + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            const int p1 = std::min(left + 4, right - 4), p2 = std::min(left + 8, right - 4), p3 = right - 4;
             const std::uint32_t before = at[left];
-            const __m128i was = _mm_set1_epi32(static_cast<int>(before));
-            const auto load = [at](int x) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + x));
-            };
-            const __m128i same =
-                _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(load(left), was), _mm_cmpeq_epi32(load(p1), was)),
-                              _mm_and_si128(_mm_cmpeq_epi32(load(p2), was), _mm_cmpeq_epi32(load(p3), was)));
-            if (_mm_movemask_epi8(same) == 0xFFFF) {
-                const __m128i now = _mm_set1_epi32(static_cast<int>(word));
-                for (const int x : {left, p1, p2, p3})
+#ifdef TOVRILA_NOTES_SSE2
+            // A fill's span mostly held one word, the region's colour: it is checked and written in one
+            // pass. A click's spans are mostly 4 to 64 pixels: up to 16 are read as four blocks that
+            // overlap as far as the span is short, and written the same way, with no loop whose end is
+            // guessed wrong; a longer one goes sixteen pixels a step, its last sixteen read before any is
+            // written. A shorter span, one over a row written before in another step of the notes, or one
+            // that held more than one word goes the general way.
+            if (right - left >= 4 && (fresh || right <= row.left || row.right <= left)) {
+                const __m128i was = _mm_set1_epi32(static_cast<int>(before));
+                const auto load = [at](int x) {
+                    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + x));
+                };
+                const auto store = [at, now](int x) {
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(at + x), now);
-                Note(y, left, right, before, word);
+                };
+                const auto held = [&](__m128i a, __m128i b, __m128i c, __m128i d) {
+                    const __m128i same =
+                        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(a, was), _mm_cmpeq_epi32(b, was)),
+                                      _mm_and_si128(_mm_cmpeq_epi32(c, was), _mm_cmpeq_epi32(d, was)));
+                    return _mm_movemask_epi8(same) == 0xFFFF;
+                };
+                const int p3 = right - 4, p2 = std::max(left, right - 8), p1 = std::max(left, right - 12),
+                          p0 = std::max(left, right - 16);
+                const __m128i l0 = load(p0), l1 = load(p1), l2 = load(p2), l3 = load(p3);
+                int x = left;
+                for (; x + 16 < right; x += 16) {
+                    if (!held(load(x), load(x + 4), load(x + 8), load(x + 12)))
+                        break;
+                    store(x);
+                    store(x + 4);
+                    store(x + 8);
+                    store(x + 12);
+                }
+                if (x + 16 >= right && held(l0, l1, l2, l3)) [[likely]] {
+                    store(p0);
+                    store(p1);
+                    store(p2);
+                    store(p3);
+                    if (before != word) {
+                        if (fresh)
+                            row = {thisGeneration, left, right, -1};
+                        row.left = std::min(row.left, left);
+                        row.right = std::max(row.right, right);
+                        linkAt[n] = row.last;
+                        row.last = static_cast<int>(n);
+                        changeAt[n++] = {static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(left),
+                                         static_cast<std::uint16_t>(right - left), before, word};
+                    }
+                    continue;
+                }
+                count = n;
+                FillRest(picture, y, left, x, right, before, word);
+            } else {
+                count = n;
+                FillAnyRun(picture, y, left, right, word);
+            }
+#else
+            count = n;
+            FillAnyRun(picture, y, left, right, word);
+#endif
+            if (keptWhole ||
+                count + static_cast<std::size_t>(spans.data() + spans.size() - &span) > changes.size()) {
+                // The rest goes the general way: once the picture is kept whole it only writes them.
+                for (const Span *rest = &span + 1; rest != spans.data() + spans.size(); ++rest) {
+                    const int ry = rest->y - dy, rl = std::max(rest->left - dx, 0),
+                              rr = std::min(rest->right + 1 - dx, width);
+                    if (ry >= 0 && ry < height && rl < rr)
+                        FillAnyRun(picture, ry, rl, rr, word);
+                }
                 return;
             }
+            n = count;
         }
-#endif
-        FillAnyRun(picture, y, left, right, word);
+        count = n;
     }
     // The picture is about to be written in some other way: it is kept whole as it is now.
     void KeepWhole(const std::uint32_t *picture);
@@ -110,6 +190,10 @@ private:
     };
 
     void FillAnyRun(std::uint32_t *picture, int y, int left, int right, std::uint32_t word);
+    // The rest of a span whose pixels left .. x - 1 held `before` and were written: the pixels from x on
+    // are noted run by run as they held them.
+    void FillRest(std::uint32_t *picture, int y, int left, int x, int right, std::uint32_t before,
+                  std::uint32_t word);
     bool WrittenBefore(int y, int left, int right) const
     {
         const Row &row = rows[static_cast<std::size_t>(y)];
