@@ -75,14 +75,18 @@ void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &bo
         pictureChanges.FillSpans(to, *spans, kDrawAreaLeft, kDrawAreaTop, word);
         return;
     }
+    const std::uint32_t *from = surface.Bits();
+    const int fromWidth = surface.Width();
     for (const RasterSurface::FillSpan &span : *spans) {
         if (span.y < kDrawAreaTop || span.y >= kDrawAreaBottom)
             continue;
         const int left = std::max(span.left, kDrawAreaLeft), right = std::min(span.right + 1, kDrawAreaRight);
         if (left >= right)
             continue;
-        std::uint32_t *row = to + static_cast<std::size_t>(span.y - kDrawAreaTop) * kDrawAreaWidth;
-        std::fill(row + (left - kDrawAreaLeft), row + (right - kDrawAreaLeft), word);
+        std::copy(from + static_cast<std::size_t>(span.y) * fromWidth + left,
+                  from + static_cast<std::size_t>(span.y) * fromWidth + right,
+                  to + static_cast<std::size_t>(span.y - kDrawAreaTop) * kDrawAreaWidth +
+                      (left - kDrawAreaLeft));
     }
 }
 
