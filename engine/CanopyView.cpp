@@ -52,8 +52,7 @@ void CCanopyView::CopyToPicture(const RasterSurface &surface, const Rect &change
     if (part.IsEmpty())
         return;
     if (followed)
-        pictureChanges.Add({part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - kDrawAreaLeft,
-                            part.bottom - kDrawAreaTop});
+        pictureChanges.KeepWhole(memSurface->Bits());
     memSurface->BitBlt(part.left - kDrawAreaLeft, part.top - kDrawAreaTop, part.right - part.left,
                        part.bottom - part.top, surface, part.left, part.top);
 }
@@ -68,9 +67,15 @@ void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &bo
         return;
     }
     // Each run is copied alone: a panel's box holds as many pixels of its neighbours as of its own, and a
-    // cell's box, with the ribs following it, several times more.
-    const std::uint32_t *from = surface.Bits();
+    // cell's box, with the ribs following it, several times more. A run the fill painted is all of its
+    // brush's word, so it is written as that word, and noted with what it held while it is written.
     std::uint32_t *to = memSurface->Bits();
+    const std::uint32_t word = PixelFromColour(surface.CurrentBrush()->colour);
+    if (followed) {
+        pictureChanges.FillSpans(to, *spans, kDrawAreaLeft, kDrawAreaTop, word);
+        return;
+    }
+    const std::uint32_t *from = surface.Bits();
     const int fromWidth = surface.Width();
     for (const RasterSurface::FillSpan &span : *spans) {
         if (span.y < kDrawAreaTop || span.y >= kDrawAreaBottom)
@@ -78,12 +83,10 @@ void CCanopyView::CopyFillToPicture(const RasterSurface &surface, const Rect &bo
         const int left = std::max(span.left, kDrawAreaLeft), right = std::min(span.right + 1, kDrawAreaRight);
         if (left >= right)
             continue;
-        const int y = span.y - kDrawAreaTop;
         std::copy(from + static_cast<std::size_t>(span.y) * fromWidth + left,
                   from + static_cast<std::size_t>(span.y) * fromWidth + right,
-                  to + static_cast<std::size_t>(y) * kDrawAreaWidth + (left - kDrawAreaLeft));
-        if (followed)
-            pictureChanges.Add(y, left - kDrawAreaLeft, right - kDrawAreaLeft);
+                  to + static_cast<std::size_t>(span.y - kDrawAreaTop) * kDrawAreaWidth +
+                      (left - kDrawAreaLeft));
     }
 }
 
@@ -91,10 +94,12 @@ void CCanopyView::PutBackRun(int y, int left, int right, std::uint32_t word)
 {
     if (!memSurface)
         return;
+    if (followed) {
+        pictureChanges.Fill(memSurface->Bits(), y, left, right, word);
+        return;
+    }
     std::uint32_t *row = memSurface->Bits() + static_cast<std::size_t>(y) * kDrawAreaWidth;
     std::fill(row + left, row + right, word);
-    if (followed)
-        pictureChanges.Add(y, left, right);
 }
 
 void CCanopyView::DrawCanopy(RasterSurface &surface, int originX, int originY)

@@ -62,11 +62,11 @@ public:
     void MarkDirty() { dirty = true; }
     bool HasPicture() const { return !firstDraw; }
     const RasterSurface *Picture() const { return memSurface.get(); }
-    // The part of the picture written since ForgetPictureChanges, in picture pixels: of a fill, the runs
-    // it painted. The undo history keeps its own copy of the picture up to date from it, so a click costs
-    // what it painted.
-    // Only what was written since a copy first took them is kept: a copy that has none takes the whole
-    // picture, and a view no copy follows (a canopy drawn to be printed) keeps no list.
+    // What was written over the picture since ForgetPictureChanges, noted as it was written: of a fill,
+    // each run it painted with the word it held. The undo history takes its step from these notes, so a
+    // click costs what it painted, with no copy of the picture kept beside it.
+    // Only what was written since a copy first took them is noted: a copy that has none takes the whole
+    // picture, and a view no copy follows (a canopy drawn to be printed) notes nothing.
     const WrittenRows &PictureChanges() const { return pictureChanges; }
     void ForgetPictureChanges()
     {
@@ -95,6 +95,6 @@ private:
     bool firstDraw = true;
     // The picture is this surface's own pixel store: 542 x 185, the copy of the drawing area.
     std::unique_ptr<RasterSurface> memSurface;
-    WrittenRows pictureChanges{kDrawAreaHeight};
+    WrittenRows pictureChanges{kDrawAreaWidth, kDrawAreaHeight};
     bool followed = false;
 };

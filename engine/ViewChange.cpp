@@ -77,48 +77,6 @@ int RunEnd(const std::uint32_t *was, const std::uint32_t *now, int x, int end)
     return x;
 }
 
-// Whether pixels left .. right - 1 of both rows are each one word throughout, was[left] in the one and
-// now[left] in the other. A fill's span mostly is: the region was one colour and is painted one colour.
-// The last block overlaps the one before it rather than going pixel by pixel.
-bool OneRun(const std::uint32_t *was, const std::uint32_t *now, int left, int right)
-{
-    const std::uint32_t before = was[left], after = now[left];
-#ifdef TOVRILA_COPY_SSE2
-    if (right - left >= 4) {
-        const __m128i from = _mm_set1_epi32(static_cast<int>(before)),
-                      to = _mm_set1_epi32(static_cast<int>(after));
-        __m128i all = _mm_set1_epi32(-1);
-        const auto same = [&](int at) {
-            return _mm_and_si128(_mm_cmpeq_epi32(Load4(was + at), from),
-                                 _mm_cmpeq_epi32(Load4(now + at), to));
-        };
-        for (int x = left; x + 4 < right; x += 4)
-            all = _mm_and_si128(all, same(x));
-        all = _mm_and_si128(all, same(right - 4));
-        return _mm_movemask_ps(_mm_castsi128_ps(all)) == 0xF;
-    }
-#endif
-    for (int x = left + 1; x < right; ++x)
-        if (was[x] != before || now[x] != after)
-            return false;
-    return true;
-}
-
-// Pixels left .. right - 1 of the row made the word, in blocks of four, the last overlapping.
-void FillRun(std::uint32_t *row, int left, int right, std::uint32_t word)
-{
-#ifdef TOVRILA_COPY_SSE2
-    if (right - left >= 4) {
-        const __m128i v = _mm_set1_epi32(static_cast<int>(word));
-        for (int x = left; x + 4 < right; x += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + right - 4), v);
-        return;
-    }
-#endif
-    std::fill(row + left, row + right, word);
-}
-
 } // namespace
 
 void CViewCopy::Update(CCanopyView &view, CViewChange *change)
@@ -139,58 +97,50 @@ void CViewCopy::Update(CCanopyView &view, CViewChange *change)
     if (!picture) {
         view.ForgetPictureChanges();
         hadPicture = false;
-        pixels.clear();
         return;
     }
-    const int width = picture->Width();
-    const int height = picture->Height();
-    const std::size_t size = std::size_t(width) * height;
-    if (!hadPicture || pixels.size() != size) {
+    if (!hadPicture || width != picture->Width() || height != picture->Height()) {
         // The first picture of the view: there is nothing to compare it with.
         view.ForgetPictureChanges();
         if (change)
             change->redraw = !change->colours.empty();
-        pixels.assign(picture->Bits(), picture->Bits() + size);
         hadPicture = true;
+        width = picture->Width();
+        height = picture->Height();
         return;
     }
-
+    const WrittenRows &written = view.PictureChanges();
+    if (!change) {
+        view.ForgetPictureChanges();
+        return;
+    }
+    if (written.Exact()) {
+        // The notes are the runs that changed, each pixel in one at most: the change takes exactly their
+        // room.
+        if (written.Count() != 0)
+            change->pixels.assign(written.begin(), written.end());
+        view.ForgetPictureChanges();
+        return;
+    }
+    // The notes kept the picture as it was: the two are compared row by row, each run found taken as a
+    // block.
     runs.clear();
-    for (const WrittenRows::Run &part : view.PictureChanges().Runs()) {
-        const int y = part.y, left = std::max(part.left, 0), right = std::min(part.right, width);
-        if (y < 0 || y >= height || left >= right)
-            continue;
-        std::uint32_t *was = pixels.data() + std::size_t(y) * width;
-        const std::uint32_t *now = picture->Bits() + std::size_t(y) * width;
-        if (!change) {
-            std::memcpy(was + left, now + left, std::size_t(right - left) * sizeof *now);
-            continue;
-        }
-        if (OneRun(was, now, left, right)) {
-            if (was[left] != now[left]) {
-                runs.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(left),
-                                static_cast<std::uint16_t>(right - left), was[left], now[left]});
-                FillRun(was, left, right, now[left]);
-            }
-            continue;
-        }
-        // Outside its runs the part is the same in both, so the copy takes each run as it is found; a
-        // part written twice is found the same the second time.
-        for (int x = left;;) {
-            x = FirstDifferent(was, now, x, right);
-            if (x >= right)
+    const std::uint32_t *was = written.Whole().data();
+    const std::uint32_t *now = picture->Bits();
+    for (int y = 0; y < height; ++y, was += width, now += width) {
+        for (int x = 0;;) {
+            x = FirstDifferent(was, now, x, width);
+            if (x >= width)
                 break;
             const int start = x;
-            x = RunEnd(was, now, x, right);
+            x = RunEnd(was, now, x, width);
             runs.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(start),
                             static_cast<std::uint16_t>(x - start), was[start], now[start]});
-            // The run is one word in the picture: the copy takes it as a block.
-            std::memcpy(was + start, now + start, std::size_t(x - start) * sizeof *now);
         }
     }
     view.ForgetPictureChanges();
     // The runs are gathered in a vector kept for the next time and the change takes exactly their room.
-    if (change && !runs.empty())
+    if (!runs.empty())
         change->pixels.assign(runs.begin(), runs.end());
 }
 

@@ -2,6 +2,7 @@
 
 #include "canopy/Colour.h"
 #include "engine/RasterSurface.h"
+#include "engine/WrittenRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,14 +34,8 @@ public:
     // Heap memory the change holds.
     std::size_t Bytes() const;
 
-    // Pixels x .. x + length - 1 of row y, all `before` and now all `after`.
-    struct PixelRun {
-        std::uint16_t y;
-        std::uint16_t x;
-        std::uint16_t length;
-        std::uint32_t before; // pixel words, as the picture stores them
-        std::uint32_t after;
-    };
+    // Pixels x .. x + length - 1 of row y, all `before` and now all `after`: as the view notes them.
+    using PixelRun = WrittenRows::Change;
 
 private:
     friend class CViewCopy;
@@ -53,10 +48,10 @@ private:
     std::vector<ColourChange> colours;
 };
 
-// A copy of one view's picture and panel colours that follows the view. Each time it is brought up to
-// date it looks only at the runs of the picture the view wrote since the last time (of a fill, the runs
-// it painted), so recording a click costs what the click painted. One copy follows a view: it takes the
-// view's record of written runs.
+// What follows one view's picture and panel colours between the actions of its history. Each time it is
+// brought up to date it takes what the view noted it wrote since the last time (of a fill, each run it
+// painted with the word it held), so recording a click costs what the click painted, and no copy of the
+// picture is kept beside the view's own. One follows a view: it takes the view's notes.
 class CViewCopy
 {
 public:
@@ -75,7 +70,8 @@ private:
     void Update(CCanopyView &view, CViewChange *change);
 
     bool hadPicture = false;
-    std::vector<std::uint32_t> pixels;       // the picture row after row, when the view has one
+    int width = 0;
+    int height = 0;
     std::vector<COLORREF> colours;           // one per panel row
-    std::vector<CViewChange::PixelRun> runs; // the runs of the change being recorded
+    std::vector<CViewChange::PixelRun> runs; // the runs of a change found by comparing the whole picture
 };

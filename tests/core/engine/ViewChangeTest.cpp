@@ -76,6 +76,7 @@ TEST(ViewChange, RecordsExactlyTheRunsTheFillsChangedAndGivesThemBack)
     struct Case {
         const char *what;
         std::function<void(Canopy &)> act;
+        bool changes = true;
     };
     const Case cases[] = {
         {"a panel around another, its rows in two runs", [](Canopy &c) { c.Click("1T", kRed, false); }},
@@ -101,6 +102,19 @@ TEST(ViewChange, RecordsExactlyTheRunsTheFillsChangedAndGivesThemBack)
              c.set.DrawCanopy(c.surface, kSevenCell, kX, kY);
              c.Click("4T", kGold, true);
          }},
+        {"a pixel written twice in the step, the first word it held kept",
+         [](Canopy &c) {
+             c.Click("1B", kRed, false);
+             c.Click("1B", kBlue, false);
+             c.Click("2B", kRed, false);
+         }},
+        {"a region painted in the colour it has", [](Canopy &c) { c.Click("1B", kGold, false); }, false},
+        {"a region painted and given its colour back in the step",
+         [](Canopy &c) {
+             c.Click("1B", kRed, false);
+             c.Click("1B", kGold, false);
+         },
+         false},
     };
     for (const Case &c : cases) {
         Canopy canopy;
@@ -112,7 +126,7 @@ TEST(ViewChange, RecordsExactlyTheRunsTheFillsChangedAndGivesThemBack)
         c.act(canopy);
         const std::vector<std::uint32_t> after = canopy.Picture();
         const std::vector<COLORREF> coloursAfter = canopy.Colours();
-        ASSERT_NE(before, after) << c.what;
+        ASSERT_EQ(before != after, c.changes) << c.what;
 
         const CViewChange change = copy.Record(canopy.view);
         const std::size_t runs =
