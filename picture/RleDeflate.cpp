@@ -122,6 +122,23 @@ unsigned RunLength(const std::uint8_t *at, std::uint8_t value, unsigned limit)
     return length;
 }
 
+// How long a run of one code length may grow before it is sent, and how long it must be to go as a
+// repeat, after a length `current` followed by `next` (zlib's max_count and min_count); a tree's first
+// length follows none.
+struct RunLimits {
+    int longest;
+    int shortest;
+};
+
+RunLimits LimitsAfter(int current, int next)
+{
+    if (next == 0)
+        return {138, 3};
+    if (current == next)
+        return {6, 3};
+    return {7, 4};
+}
+
 } // namespace
 
 RleDeflate::RleDeflate(std::string &out)
@@ -415,19 +432,14 @@ void RleDeflate::ScanTree(Node *tree, int maxCode)
     int previous = -1;
     int next = tree[0].len;
     int count = 0;
-    int maxCount = 7;
-    int minCount = 4;
-    if (next == 0) {
-        maxCount = 138;
-        minCount = 3;
-    }
+    RunLimits limits = LimitsAfter(-1, next);
     tree[maxCode + 1].len = 0xFFFF;
     for (int n = 0; n <= maxCode; ++n) {
         const int current = next;
         next = tree[n + 1].len;
-        if (++count < maxCount && current == next)
+        if (++count < limits.longest && current == next)
             continue;
-        if (count < minCount)
+        if (count < limits.shortest)
             lengthsTree[current].freq = static_cast<std::uint16_t>(lengthsTree[current].freq + count);
         else if (current != 0) {
             if (current != previous)
@@ -439,16 +451,7 @@ void RleDeflate::ScanTree(Node *tree, int maxCode)
             ++lengthsTree[kZeros11To138].freq;
         count = 0;
         previous = current;
-        if (next == 0) {
-            maxCount = 138;
-            minCount = 3;
-        } else if (current == next) {
-            maxCount = 6;
-            minCount = 3;
-        } else {
-            maxCount = 7;
-            minCount = 4;
-        }
+        limits = LimitsAfter(current, next);
     }
 }
 
@@ -458,18 +461,13 @@ void RleDeflate::SendTree(const Node *tree, int maxCode)
     int previous = -1;
     int next = tree[0].len;
     int count = 0;
-    int maxCount = 7;
-    int minCount = 4;
-    if (next == 0) {
-        maxCount = 138;
-        minCount = 3;
-    }
+    RunLimits limits = LimitsAfter(-1, next);
     for (int n = 0; n <= maxCode; ++n) {
         const int current = next;
         next = tree[n + 1].len;
-        if (++count < maxCount && current == next)
+        if (++count < limits.longest && current == next)
             continue;
-        if (count < minCount) {
+        if (count < limits.shortest) {
             do
                 SendCode(static_cast<unsigned>(current), lengthsTree);
             while (--count != 0);
@@ -489,16 +487,7 @@ void RleDeflate::SendTree(const Node *tree, int maxCode)
         }
         count = 0;
         previous = current;
-        if (next == 0) {
-            maxCount = 138;
-            minCount = 3;
-        } else if (current == next) {
-            maxCount = 6;
-            minCount = 3;
-        } else {
-            maxCount = 7;
-            minCount = 4;
-        }
+        limits = LimitsAfter(current, next);
     }
 }
 

@@ -1,24 +1,17 @@
 #pragma once
 
+#include "desktopfiles/UserFileRead.h"
+
 #include <QByteArray>
 #include <QString>
 
-// A file of the user's desktop that the program reads and may write back: its settings, the desktop's
-// list of recent files. What is at the path may be anything the user or another program put there.
+// A file of the user's desktop as ReadDesktopFile takes it, its bytes for Qt.
 struct UserFile {
-    enum class State {
-        Missing, // nothing there, nor a link: the program may make the file
-        Read,    // a regular file, read whole into `bytes`
-        Refused, // anything else: left untouched and never written
-    };
+    using State = DesktopFile::State;
     State state = State::Refused;
     QByteArray bytes;
 };
 
-// Reads the file at `path` (through a link, the file it names) when it is a regular file of at most
-// `limit` bytes. Anything else is refused without a byte read: a FIFO, a device or a socket is never
-// opened to be read (the file is looked at first and opened without waiting), a file larger than the
-// limit, or one that grows past it while it is read, is not taken, and a link that names nothing is not
-// taken for a missing file, so no write goes through it. Never blocks on what is there. The checks are
-// ReadDesktopFile's, which the program's helpers without Qt use as well.
+// ReadDesktopFile at a path given as Qt gives it: a regular file of at most `limit` bytes is read,
+// anything else refused without a byte read and without waiting.
 UserFile ReadUserFile(const QString &path, qint64 limit);

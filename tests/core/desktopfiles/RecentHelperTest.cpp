@@ -2,6 +2,7 @@
 
 #include "desktopfiles/RecentlyUsedXbel.h"
 #include "disk/DesignDisk.h"
+#include "support/EndsInTime.h"
 #include "support/TemporaryFolder.h"
 
 #include <chrono>
@@ -57,18 +58,6 @@ std::string Script(const TemporaryFolder &folder, const std::string &name, const
     const std::string path = folder.Write(name, "#!/bin/sh\n" + body + "\n");
     chmod(path.c_str(), 0755);
     return path;
-}
-
-// Whether `work` ended within ten seconds; a run that waits for ever is left behind for the test's end.
-bool EndsInTime(std::function<void()> work)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    std::thread([work = std::move(work), done] {
-        work();
-        done->set_value();
-    }).detach();
-    return ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
 }
 
 } // namespace
@@ -229,9 +218,12 @@ TEST_F(RecentHelperTest, SaysWhatItRefusedAndLeavesItAsItWas)
     ASSERT_EQ(truncate(data.Write("share/huge.xbel", "").c_str(), 100 << 20), 0);
     for (const std::string &thing : {fifo, folder, zero, dangling, huge}) {
         std::vector<int> statuses;
-        ASSERT_TRUE(EndsInTime([&] {
-            statuses = helper.Note(thing, {{data / "wing.txt", kNow}}).statuses;
-        })) << thing;
+        ASSERT_TRUE(EndsInTime(
+            [&] {
+                statuses = helper.Note(thing, {{data / "wing.txt", kNow}}).statuses;
+            },
+            std::chrono::seconds(10)))
+            << thing;
         EXPECT_EQ(statuses, std::vector<int>{kRecentRefused}) << thing;
     }
     struct stat seen {

@@ -61,6 +61,19 @@ std::vector<std::string> Rows(const CanopyCutout &c)
     return rows;
 }
 
+// The cut-out of `surface`, checked to be the plain fill's pixel for pixel and in the same place.
+CanopyCutout CutOutAsThePlainFill(const RasterSurface &surface)
+{
+    CanopyCutout cutout = CutOutCanopy(surface);
+    const CanopyCutout expected = ReferenceCutout(surface);
+    EXPECT_EQ(cutout.width, expected.width);
+    EXPECT_EQ(cutout.height, expected.height);
+    EXPECT_EQ(cutout.left, expected.left);
+    EXPECT_EQ(cutout.top, expected.top);
+    EXPECT_TRUE(cutout.pixels == expected.pixels);
+    return cutout;
+}
+
 TEST(CanopyCutout, TheOutlinesAndWhatTheyEncloseCroppedOnNothing)
 {
     RasterSurface surface = Window();
@@ -132,13 +145,9 @@ TEST(CanopyCutout, TheOutsideFollowsEveryTurnAsThePlainFillDoes)
     line(140, 80, 190, 80);
     line(140, 30, 140, 80);
     Outline(surface, 150, 40, 170, 60, kRed);
-    const CanopyCutout cutout = CutOutCanopy(surface);
-    const CanopyCutout expected = ReferenceCutout(surface);
-    ASSERT_EQ(cutout.width, expected.width);
-    ASSERT_EQ(cutout.height, expected.height);
-    EXPECT_EQ(cutout.left, expected.left);
-    EXPECT_EQ(cutout.top, expected.top);
-    EXPECT_EQ(cutout.pixels, expected.pixels);
+    const CanopyCutout cutout = CutOutAsThePlainFill(surface);
+    if (::testing::Test::HasFailure())
+        return;
     // The comb's way is outside right to its far end; the spiral's panel is not.
     EXPECT_EQ(At(cutout, 85 - 10, 30 - 10), 0xFFFFFFFFu);
     EXPECT_EQ(At(cutout, 160 - 10, 50 - 10), kRed);
@@ -256,13 +265,7 @@ TEST_P(CanopyCutoutShapes, IsWhatThePlainFillLeaves)
 {
     RasterSurface surface = Window();
     GetParam().draw(surface);
-    const CanopyCutout cutout = CutOutCanopy(surface);
-    const CanopyCutout expected = ReferenceCutout(surface);
-    ASSERT_EQ(cutout.width, expected.width);
-    ASSERT_EQ(cutout.height, expected.height);
-    EXPECT_EQ(cutout.left, expected.left);
-    EXPECT_EQ(cutout.top, expected.top);
-    EXPECT_TRUE(cutout.pixels == expected.pixels);
+    CutOutAsThePlainFill(surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CanopyCutoutShapes, testing::ValuesIn(kShapes));

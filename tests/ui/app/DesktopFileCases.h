@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EndsInTime.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -94,17 +96,10 @@ inline QByteArray Snapshot(const QString &path)
     return shot;
 }
 
-// Whether `work` ended within a second. It runs on a thread of its own, so a call that waits for ever
-// fails the test instead of hanging it; such a thread is left behind for the process's end.
+// Whether `work` ended within a second, run so that a call that waits for ever fails the test.
 inline bool EndsWithinASecond(std::function<void()> work)
 {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    std::thread([work = std::move(work), done] {
-        work();
-        done->set_value();
-    }).detach();
-    return ended.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    return EndsInTime(std::move(work), std::chrono::seconds(1));
 }
 
 } // namespace desktop_cases
