@@ -72,7 +72,14 @@ bool Note(GBookmarkFile *list, const RecentlyUsedEntry &entry)
         return false;
     const bool known = g_bookmark_file_has_item(list, uri.get());
     g_bookmark_file_set_mime_type(list, uri.get(), kMimeType);
-    if (!g_bookmark_file_set_application_info(list, uri.get(), kProgram, kExec, -1, time.get(), nullptr))
+    // One use more, unless the count is at its end already (GLib reads a longer digit string as the
+    // largest count or past it): one more would wrap to none, and GLib drops a program of no uses.
+    guint uses = 0;
+    const bool atTheEnd =
+        g_bookmark_file_get_application_info(list, uri.get(), kProgram, nullptr, &uses, nullptr, nullptr) &&
+        uses >= guint(G_MAXINT);
+    if (!g_bookmark_file_set_application_info(list, uri.get(), kProgram, kExec, atTheEnd ? G_MAXINT : -1,
+                                              time.get(), nullptr))
         return false;
     // Last, since GLib renews the times of change itself on every change above.
     if (!known)

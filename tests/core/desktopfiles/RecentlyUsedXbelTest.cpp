@@ -243,6 +243,33 @@ TEST(RecentlyUsedXbelTest, AnotherProgramsEntriesStayAndTheDesignsEntryIsRenewed
     EXPECT_EQ(entry.mimeType, "application/x-tovrila-design");
 }
 
+// A count of the program's uses that GLib read past what it holds (a digit string too long for an int)
+// stays the program's: counted once more it would wrap to none, and GLib would drop the program from the
+// entry. It is kept at the largest count instead, and so it is the next time.
+TEST(RecentlyUsedXbelTest, AUseCountAtItsEndStaysTheProgramsUse)
+{
+    const std::string arc = "file:///home/user/wings/arc.txt";
+    const std::string list =
+        "<?xml version=\"1.0\"?><xbel version=\"1.0\" "
+        "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"><bookmark href=\"" +
+        arc +
+        "\" added=\"2026-01-02T10:00:00Z\" modified=\"2026-01-02T10:00:00Z\" "
+        "visited=\"2026-01-02T10:00:00Z\"><info><metadata "
+        "owner=\"http://freedesktop.org\"><bookmark:applications>"
+        "<bookmark:application name=\"Tovrila\" exec=\"&apos;tovrila %u&apos;\" "
+        "modified=\"2026-01-02T10:00:00Z\" count=\"" +
+        std::string(60, '9') + "\"/></bookmark:applications></metadata></info></bookmark></xbel>";
+    const std::string once = WithEntry(list, "/home/user/wings/arc.txt", kNow);
+    Entry entry;
+    ASSERT_EQ(ReadWithGLib(once, arc, entry), 1);
+    EXPECT_TRUE(entry.found);
+    EXPECT_EQ(entry.count, 2147483647u);
+    const std::string twice = WithEntry(once, "/home/user/wings/arc.txt", kNow);
+    ASSERT_EQ(ReadWithGLib(twice, arc, entry), 1);
+    EXPECT_TRUE(entry.found);
+    EXPECT_EQ(entry.count, 2147483647u);
+}
+
 struct NoSuchList {
     const char *name;
     std::string bytes;
