@@ -115,7 +115,22 @@ bool ProgramSettings::Parse(const QByteArray &bytes, QVariantMap &values)
             return false;
         values.insert(key, settings.value(key));
     }
-    return true;
+    // Qt ends a line at a lone carriage return too and writes some keys in another form than it read
+    // them: the file is taken only when what a rewrite would write reads back as the same keys.
+    if (values.isEmpty())
+        return true;
+    QByteArray rewritten;
+    if (!Serialize(values, rewritten))
+        return false;
+    QFile again(scratch.File());
+    if (!again.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        again.write(rewritten) != rewritten.size() || !again.flush())
+        return false;
+    again.close();
+    const QSettings reread(scratch.File(), QSettings::IniFormat);
+    QStringList keys = reread.allKeys();
+    keys.sort();
+    return reread.status() == QSettings::NoError && keys == QStringList(values.keys());
 }
 
 ProgramSettings::ProgramSettings() : path(SettingsFolder() + QStringLiteral("/tovrila/tovrila.conf"))

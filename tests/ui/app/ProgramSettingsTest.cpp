@@ -148,6 +148,9 @@ private slots:
             << QByteArray("[recent]\n\\files=/c\nfiles=/a, /b\n") << false;
         QTest::newRow("bytes of no UTF-8")
             << QByteArray("[recent]\nfiles=/a, /b\n[dialogs]\nlastFolder=/\xff\n") << false;
+        // Qt ends a line at the carriage return too, and reads the rest as a key of its own.
+        QTest::newRow("keys a rewrite gives other names")
+            << QByteArray("\x1bl]=\n]=\nla\x1f(ral]=\n]=\nla\x1f(ge\r=ece\n") << false;
         QTest::newRow("a nested value")
             << QByteArray("[a]\nb=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0\\0)\n") << false;
     }
