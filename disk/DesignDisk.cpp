@@ -81,20 +81,6 @@ std::uint32_t RandomNumber(int attempt)
     return static_cast<std::uint32_t>(now) ^ (static_cast<std::uint32_t>(attempt) * 0x9e3779b9u);
 }
 
-// 0 when every byte was written, else the errno of the write that failed.
-int WriteAll(const DiskCalls &calls, int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t done = calls.write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return 0;
-}
-
 // What of the old file a replacement keeps besides its bytes, as the desktop's own file replacement
 // does: the owner and the group, then every extended attribute the system lets it set (user attributes,
 // access lists), then the mode. 0, or the errno of a call that failed for another reason than a lack of

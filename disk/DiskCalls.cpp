@@ -2,6 +2,7 @@
 
 #include "disk/ProcessIdentity.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,4 +23,17 @@ DiskCalls::DiskCalls()
       truncate([](int fd, off_t size) { return ::ftruncate(fd, size); }),
       lock([](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }), processGone(ProcessGone)
 {
+}
+
+int WriteAll(const DiskCalls &calls, int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = calls.write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <sys/types.h>
 
 // The system calls through which the program's files are written and read, each with the meaning and
@@ -34,3 +35,7 @@ struct DiskCalls {
 
     DiskCalls();
 };
+
+// Writes all of `bytes` at the file's offset through `calls.write`, again after an interrupted call: 0
+// when every byte was written, else the errno of the write that failed (EIO for one that wrote nothing).
+int WriteAll(const DiskCalls &calls, int fd, std::string_view bytes);

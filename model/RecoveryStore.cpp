@@ -93,20 +93,6 @@ void RemoveBrokenTemporary(int folder, const char *name, const DiskCalls &calls)
         calls.unlinkat(folder, name);
 }
 
-// 0 when every byte was written, else the errno of the write that failed.
-int WriteAll(const DiskCalls &calls, int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t done = calls.write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return 0;
-}
-
 } // namespace
 
 std::string RecoveryFolder(const char *stateHome, const char *home)
