@@ -48,7 +48,7 @@ confirm_replace() {
             if [ "$id" != "$dialog" ]; then
                 e2e_focus "$id"
                 e2e_screenshot replace-prompt >/dev/null
-                e2e_key alt+Cyrillic_de
+                e2e_answer "$id" alt+Cyrillic_de
                 return 0
             fi
         done

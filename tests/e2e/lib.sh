@@ -320,6 +320,22 @@ e2e_focus() {
     e2e_poll 5 e2e_has_focus "$1" || fail "window $1 did not get the keyboard focus within 5 s"
 }
 
+# Answers a question box: presses KEY in WINDOW until the window goes, for at most SECONDS (10):
+# e2e_answer WINDOW KEY [SECONDS]. xdotool presses a key the keyboard map lacks (a Cyrillic letter) by
+# mapping a spare key code for the moment, and a program that gets the press before the new map drops
+# it; a question still shown is answered again.
+e2e_answer() {
+    local window=$1 key=$2 seconds=${3:-10} end
+    end=$(($(e2e_now_ms) + seconds * 1000))
+    while [ "$(e2e_now_ms)" -lt "$end" ]; do
+        e2e_window_hidden "$window" && return 0
+        xdotool windowfocus "$window" 2>/dev/null
+        e2e_poll 2 e2e_has_focus "$window" && xdotool key --delay 50 "$key"
+        e2e_poll 2 e2e_window_hidden "$window" && return 0
+    done
+    fail "window $window still asks after $seconds s of $key"
+}
+
 e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 e2e_type() {

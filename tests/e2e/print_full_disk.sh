@@ -58,8 +58,7 @@ e2e_poll 10 others_shown || fail "the print dialog did not ask before replacing 
 QUESTION=$(others | head -n 1)
 log "question '$(xdotool getwindowname "$QUESTION")' shown"
 e2e_screenshot replace-question >/dev/null
-e2e_focus "$QUESTION"
-e2e_key alt+Cyrillic_de
+e2e_answer "$QUESTION" alt+Cyrillic_de
 
 e2e_wait_window '^Не удается открыть файл!$' 15
 ERROR_BOX=$WINDOW

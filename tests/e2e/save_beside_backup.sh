@@ -35,8 +35,7 @@ save_as() {
         while e2e_in_time; do
             for id in $(xdotool search --onlyvisible --name '^Сохранить как$' 2>/dev/null); do
                 if [ "$id" != "$dialog" ]; then
-                    e2e_focus "$id"
-                    e2e_key alt+Cyrillic_de
+                    e2e_answer "$id" alt+Cyrillic_de
                     e2e_wait_window_gone "$dialog" 10
                     return 0
                 fi
